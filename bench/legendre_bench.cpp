@@ -1,0 +1,66 @@
+// Blocked legendre_table against the literal point-by-point loop and against a plain write of
+// the same number of bytes, side by side.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "legendre_table.h"
+
+namespace {
+
+struct Table {
+  Table(std::int32_t n, double degree)
+      : points(n), values(static_cast<std::size_t>(n) * legendre_column_count(degree)) {
+    std::mt19937_64 random(7);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    for (double& x : points) x = unit(random);
+  }
+  std::vector<double> points;
+  std::vector<double> values;
+};
+
+void set_bytes(benchmark::State& state, const Table& table) {
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          static_cast<std::int64_t>(table.values.size() * sizeof(double)));
+}
+
+void Blocked(benchmark::State& state) {
+  Table table(static_cast<std::int32_t>(state.range(0)), static_cast<double>(state.range(1)));
+  for (auto _ : state) {
+    legendre_table(table.points.data(), static_cast<std::int32_t>(table.points.size()),
+                   static_cast<double>(state.range(1)), table.values.data());
+    benchmark::ClobberMemory();
+  }
+  set_bytes(state, table);
+}
+
+void PointByPoint(benchmark::State& state) {
+  Table table(static_cast<std::int32_t>(state.range(0)), static_cast<double>(state.range(1)));
+  for (auto _ : state) {
+    legendre_table_pointwise(table.points.data(), static_cast<std::int32_t>(table.points.size()),
+                             static_cast<double>(state.range(1)), table.values.data());
+    benchmark::ClobberMemory();
+  }
+  set_bytes(state, table);
+}
+
+void PlainWrite(benchmark::State& state) {
+  Table table(static_cast<std::int32_t>(state.range(0)), static_cast<double>(state.range(1)));
+  double value = 0.0;
+  for (auto _ : state) {
+    std::fill(table.values.begin(), table.values.end(), value);
+    value += 1.0;
+    benchmark::ClobberMemory();
+  }
+  set_bytes(state, table);
+}
+
+#define TABLE_SIZES Args({1000000, 32})->Args({1000, 1000})->Unit(benchmark::kMillisecond)
+BENCHMARK(Blocked)->TABLE_SIZES;
+BENCHMARK(PointByPoint)->TABLE_SIZES;
+BENCHMARK(PlainWrite)->TABLE_SIZES;
+
+}  // namespace

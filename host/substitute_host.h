@@ -1,0 +1,60 @@
+// A substitute host for tests: real arrays behind the host interface of "mex.h".
+//
+// Arrays hold exactly the bytes their shape needs, so a sanitizer sees any read or write past
+// them. A gateway call gets an output slot array of exactly max(nlhs, 1) entries, as GNU Octave
+// gives, and mexErrMsgIdAndTxt throws HostError carrying the identifier and the message.
+#ifndef HOST_SUBSTITUTE_HOST_H
+#define HOST_SUBSTITUTE_HOST_H
+
+#include <cstddef>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "mex.h"
+
+namespace substitute_host {
+
+enum class ArrayClass { Double, Single, Int32, Char, Logical, Cell, Struct };
+
+struct HostError : std::runtime_error {
+  HostError(std::string id, const std::string& message)
+      : std::runtime_error(message), identifier(std::move(id)) {}
+  std::string identifier;
+};
+
+struct ArrayDeleter {
+  void operator()(mxArray* array) const;
+};
+using Array = std::unique_ptr<mxArray, ArrayDeleter>;
+
+// A real full double matrix holding `values` (column-major); they must number rows * cols.
+Array real_matrix(std::size_t rows, std::size_t cols, const std::vector<double>& values);
+inline Array real_row(const std::vector<double>& values) {
+  return real_matrix(1, values.size(), values);
+}
+inline Array real_scalar(double value) {
+  return real_matrix(1, 1, {value});
+}
+
+// An array of any class with zeroed storage for rows * cols elements (for sparse arrays, that
+// many stored values). `values` fill the leading elements, converted to the class.
+Array make_array(ArrayClass array_class, std::size_t rows, std::size_t cols, bool complex = false,
+                 bool sparse = false, const std::vector<double>& values = {});
+
+std::size_t rows_of(const mxArray* array);
+std::size_t cols_of(const mxArray* array);
+// The real double data of a double array, as a vector.
+std::vector<double> values_of(const mxArray* array);
+
+using Gateway = void (*)(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]);
+
+// Calls a gateway as the host would: max(nlhs, 1) output slots, all initially empty. Returns
+// the slots' arrays (empty where the gateway left a slot unset). A HostError propagates after
+// every array the call created has been freed, as a host discards them.
+std::vector<Array> call(Gateway gateway, int nlhs, const std::vector<const mxArray*>& inputs);
+
+}  // namespace substitute_host
+
+#endif

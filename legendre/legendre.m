@@ -1,0 +1,24 @@
+## -*- texinfo -*-
+## @deftypefn {} {@var{P} =} legendre (@var{x}, @var{N})
+## Shifted Legendre polynomials P_0 @dots{} P_N of t = 2x - 1 at the points @var{x}.
+##
+## @var{x} is a real double row of points, usually in [0, 1]; the number of points is its
+## column count and the points are its first stored values.  @var{N} is the degree: only its
+## first element counts, and the table has trunc(N + 1) columns.  Row i of @var{P} holds
+## P_0(2x_i - 1), @dots{}, P_N(2x_i - 1), computed by Bonnet's recurrence
+## P_(j+1) = ((2j+1) t P_j - j P_(j-1)) / (j+1).
+##
+## Example:
+## @example
+## legendre ([0 0.25 1], 3)
+## @result{}  1.0000  -1.0000   1.0000  -1.0000
+##     1.0000  -0.5000  -0.1250   0.4375
+##     1.0000   1.0000   1.0000   1.0000
+## @end example
+##
+## Errors: legendre:notEnoughInputs, legendre:tooManyOutputs, legendre:notRealDouble and
+## legendre:tooFewValues for the points; legendre:notRealNumeric, legendre:emptyInput and
+## legendre:badDegree (N must be finite with -2 < N < 2^31 - 1) for the degree.
+##
+## This module shadows Octave's own function of the same name while its folder is on the path.
+## @end deftypefn

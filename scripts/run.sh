@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Builds the modules and runs them: `run.sh demo` (the Octave demo) or `run.sh test` (every
+# test). Installs what is missing from Debian's packages first; safe to run again.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+top=$PWD
+mode=${1:-}
+case "$mode" in
+  demo | test) ;;
+  *) echo "usage: $0 demo|test" >&2; exit 2 ;;
+esac
+
+packages=(cmake make g++ libgmp-dev libgtest-dev libbenchmark-dev octave liboctave-dev)
+if [ "$mode" = test ]; then
+  packages+=(clang libclang-rt-14-dev valgrind g++-mingw-w64-i686 wine wine32:i386)
+fi
+missing=()
+for package in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
+    missing+=("$package")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "installing: ${missing[*]}"
+  if printf '%s\n' "${missing[@]}" | grep -q ':i386$' &&
+    ! dpkg --print-foreign-architectures | grep -qx i386; then
+    dpkg --add-architecture i386
+  fi
+  apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+jobs=$(nproc)
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build -j "$jobs"
+
+if [ "$mode" = demo ]; then
+  octave-cli --no-history --no-init-file --no-window-system --quiet scripts/demo.m build/octave
+  exit 0
+fi
+
+ctest --test-dir build --output-on-failure -j "$jobs"
+
+# The unit and gateway tests again under AddressSanitizer and UndefinedBehaviorSanitizer.
+cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+  -DSANITIZERS=address,undefined -DBUILD_OCTAVE_MODULES=OFF -DBUILD_BENCHMARKS=OFF >/dev/null
+cmake --build build-sanitize -j "$jobs"
+ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
