@@ -16,7 +16,7 @@ constexpr std::int32_t block_points = 512;
 // On x86-64 Linux the loader picks a 256-bit version where the processor has one: twice the
 // divisions per instruction. Additions, multiplications and divisions are IEEE-exact in every
 // width and nothing is contracted, so both versions give the same bits.
-#if defined(__x86_64__) && defined(__linux__) && defined(__GNUC__)
+#if defined(__x86_64__) && defined(__linux__) && defined(__GNUC__) && !defined(__clang__)
 #define LEGENDRE_WIDE_VECTORS __attribute__((target_clones("avx2", "default")))
 #else
 #define LEGENDRE_WIDE_VECTORS
