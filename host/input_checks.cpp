@@ -62,16 +62,16 @@ bool is_real_numeric_scalar(const char* module, const mxArray* input, int positi
   return true;
 }
 
-const double* real_doubles(const char* module, const mxArray* input, int position, const char* role,
-                           size_t needed) {
-  if (!is_real_double(module, input, position, role)) return nullptr;
+bool has_real_doubles(const char* module, const mxArray* input, int position, const char* role,
+                      size_t needed) {
+  if (!is_real_double(module, input, position, role)) return false;
   const size_t held = mxGetNumberOfElements(input);
   if (held < needed) {
     raise_error(module, "tooFewValues", "input %d (%s) must hold at least %lu values; it holds %lu",
                 position, role, (unsigned long)needed, (unsigned long)held);
-    return nullptr;
+    return false;
   }
-  return mxGetPr(input);
+  return true;
 }
 
 }  // namespace host_checks

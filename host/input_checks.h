@@ -32,9 +32,9 @@ bool is_real_double(const char* module, const mxArray* input, int position, cons
 bool is_real_numeric_scalar(const char* module, const mxArray* input, int position,
                             const char* role);
 
-// The data of a real, full double input holding at least `needed` values, or nullptr.
-const double* real_doubles(const char* module, const mxArray* input, int position, const char* role,
-                           size_t needed);
+// Input `position` is a real, full double array holding at least `needed` values.
+bool has_real_doubles(const char* module, const mxArray* input, int position, const char* role,
+                      size_t needed);
 
 }  // namespace host_checks
 

@@ -1,0 +1,34 @@
+## -*- texinfo -*-
+## @deftypefn {} {[@var{A}, @var{B}, @var{C}, @var{D}] =} endseries (@var{first}, @var{p})
+## End-point series of a Legendre mode vector.
+##
+## @var{p} is a real double array whose first 14 elements are the amplitudes p_0 @dots{} p_13
+## of the Legendre modes of degree 1 to 14; further elements are ignored.  @var{first} is not
+## read.  Each result is a 1-by-8 row of scaled coefficients F_j = j! [sigma^j] F in the end
+## variable sigma = (1 - t^2)/2, j = 0 @dots{} 7:
+##
+## @table @var
+## @item A
+## the odd-degree part of the mode function integrated from t = 1, with its nonlinear
+## corrections (order weight at most 16);
+## @item B
+## the even-degree part (weight at most 16);
+## @item C
+## the double integral of the even-degree part (weight at most 14);
+## @item D
+## series A at the other end, t = -1.
+## @end table
+##
+## The four rows are the expansions, for a large parameter s, of the transfer matrix of
+## psi'' = (s^2 + u/4) psi over [-1, 1].  Fewer outputs may be requested: @code{a = endseries
+## (0, p)} returns just the row of A.
+##
+## Example:
+## @example
+## [A, B, C, D] = endseries (0, [1, zeros(1, 13)]);
+## A  @result{}  0  -1/2  -1/24  0  1/48  1/1152  0  -1/2304
+## @end example
+##
+## Errors: endseries:notEnoughInputs, endseries:tooManyOutputs, endseries:notRealDouble and
+## endseries:tooFewValues (@var{p} must be a real, full double array of at least 14 values).
+## @end deftypefn

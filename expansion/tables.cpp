@@ -1,0 +1,102 @@
+#include "tables.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+namespace expansion {
+
+const TableDefinition end_series_definition = {14, 7, {{{1, 16}, {1, 16}, {1, 14}, {1, 16}}}};
+const TableDefinition residual_definition = {16, 8, {{{17, 18}, {17, 18}, {15, 16}, {17, 18}}}};
+
+int TableDefinition::weight_limit() const {
+  int heaviest = 0;
+  for (const WeightCut& c : cut) heaviest = std::max(heaviest, c.heaviest);
+  return heaviest;
+}
+
+const std::vector<Deviation>& end_series_deviations() {
+  // D_5 holds two quartic terms that the mirror image of A_5 does not give.
+  static const std::vector<Deviation> deviations = {
+      {Series::D, 5, Monomial::of({{0, 4}}), Edit::Replace, "139/160160"},
+      {Series::D, 5, Monomial::of({{1, 4}}), Edit::Replace, "5/16016"},
+  };
+  return deviations;
+}
+
+const std::vector<Deviation>& residual_deviations() {
+  static const std::vector<Deviation> deviations = {
+      // c_{D,5}: two window terms traded for one far above the window.
+      {Series::D, 5, Monomial::of({{1, 1}, {2, 1}, {5, 1}}), Edit::Remove, nullptr},
+      {Series::D, 5, Monomial::of({{1, 2}, {6, 1}}), Edit::Remove, nullptr},
+      {Series::D, 5, Monomial::of({{1, 3}, {2, 1}, {5, 1}}), Edit::Add, "29/40"},
+      // c_{D,6}: the opposite sign of the mirror rule's +1/56.
+      {Series::D, 6, Monomial::of({{0, 1}, {1, 2}, {3, 1}}), Edit::Replace, "-1/56"},
+      // c_{A,7} and c_{B,4} also carry terms of weight 15 and 16 from within the budget.
+      {Series::A, 7, Monomial::of({{1, 1}, {2, 1}, {3, 1}}), Edit::TakeFromEndSeries, nullptr},
+      {Series::A, 7, Monomial::of({{1, 1}, {2, 1}, {4, 1}}), Edit::TakeFromEndSeries, nullptr},
+      {Series::A, 7, Monomial::of({{1, 1}, {3, 2}}), Edit::TakeFromEndSeries, nullptr},
+      {Series::B, 4, Monomial::of({{4, 1}, {6, 1}}), Edit::TakeFromEndSeries, nullptr},
+      // c_{C,6}: a window term left out.
+      {Series::C, 6, Monomial::of({{0, 1}, {1, 1}, {6, 1}}), Edit::Remove, nullptr},
+  };
+  return deviations;
+}
+
+SeriesSet rule_table(const TableDefinition& definition) {
+  SeriesSet table = transfer_matrix_expansion(definition.modes, definition.largest_index,
+                                              definition.weight_limit());
+  for (Series s : all_series) {
+    const WeightCut cut = definition.cut[static_cast<int>(s)];
+    for (Polynomial& coefficient : table[s])
+      coefficient = coefficient.weights_between(cut.lightest, cut.heaviest);
+  }
+  return table;
+}
+
+void apply_deviations(SeriesSet& table, const std::vector<Deviation>& deviations,
+                      const SeriesSet* end_series) {
+  for (const Deviation& d : deviations) {
+    Polynomial& coefficient = table[d.series].at(d.index);
+    const bool present = coefficient.coefficient(d.monomial) != 0;
+    const std::string where = std::string(1, series_letter(d.series)) + "_" +
+                              std::to_string(d.index) + " " + d.monomial.to_string();
+    const bool expects_present = d.edit == Edit::Replace || d.edit == Edit::Remove;
+    if (present != expects_present)
+      throw std::logic_error("deviation in " + where + " does not fit the rule's table");
+    switch (d.edit) {
+      case Edit::Replace:
+      case Edit::Add: {
+        mpq_class value(d.value);
+        value.canonicalize();
+        coefficient.set_coefficient(d.monomial, value);
+        break;
+      }
+      case Edit::Remove:
+        coefficient.set_coefficient(d.monomial, 0);
+        break;
+      case Edit::TakeFromEndSeries: {
+        if (end_series == nullptr) throw std::logic_error("no endseries table for " + where);
+        const mpq_class value = (*end_series)[d.series].at(d.index).coefficient(d.monomial);
+        if (value == 0) throw std::logic_error("endseries has no term for " + where);
+        coefficient.set_coefficient(d.monomial, value);
+        break;
+      }
+    }
+  }
+}
+
+SeriesSet end_series_table() {
+  SeriesSet table = rule_table(end_series_definition);
+  apply_deviations(table, end_series_deviations(), nullptr);
+  return table;
+}
+
+SeriesSet residual_table() {
+  const SeriesSet end_series = end_series_table();
+  SeriesSet table = rule_table(residual_definition);
+  apply_deviations(table, residual_deviations(), &end_series);
+  return table;
+}
+
+}  // namespace expansion
