@@ -76,7 +76,9 @@ mpq_class conversion_factor(int j, int m) {
   if (m > j) return 0;
   mpz_class denominator = factorial(j - m) * factorial(m - 1);
   denominator <<= (j - m);
-  return mpq_class(factorial(2 * j - m - 1), denominator);
+  mpq_class factor(factorial(2 * j - m - 1), denominator);
+  factor.canonicalize();  // GMP's rational operations expect lowest terms
+  return factor;
 }
 
 SeriesSet to_scaled_coefficients(const SeriesSet& taylor) {

@@ -44,8 +44,11 @@ ZSeries exponential(const ZSeries& a, int weight_limit) {
   // E' = a' E: n E_n = sum_{k=1..n} k a_k E_{n-k}
   ZSeries e = ZSeries::one(a.order());
   for (int n = 1; n <= a.order(); ++n) {
-    for (int k = 1; k <= n; ++k)
-      e[n].add_scaled(multiply(a[k], e[n - k], weight_limit), mpq_class(k, n));
+    for (int k = 1; k <= n; ++k) {
+      mpq_class factor(k, n);
+      factor.canonicalize();  // GMP's rational operations expect lowest terms
+      e[n].add_scaled(multiply(a[k], e[n - k], weight_limit), factor);
+    }
   }
   return e;
 }
