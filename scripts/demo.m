@@ -6,3 +6,9 @@ addpath (argv (){1});
 
 printf ("Shifted Legendre polynomials P_0 ... P_4 at x = 0, 0.25, 0.5, 1:\n");
 disp (legendre ([0 0.25 0.5 1], 4));
+
+p = [0.3, 0.2, zeros(1, 12)];
+printf ("\nEnd-point series of the mode vector p = [0.3 0.2 0 ... 0]:\n");
+[A, B, C, D] = endseries (0, p);
+printf ("  A = %s\n  B = %s\n  C = %s\n  D = %s\n", mat2str (A, 6), mat2str (B, 6), ...
+        mat2str (C, 6), mat2str (D, 6));

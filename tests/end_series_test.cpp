@@ -1,0 +1,136 @@
+// end_series in doubles against the exact tables evaluated in rationals at the same doubles.
+#include "end_series.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <random>
+
+#include "exact_forms.h"
+#include "tables.h"
+
+namespace {
+
+using expansion::Series;
+
+const expansion::SeriesSet& table() {
+  static const expansion::SeriesSet t = expansion::end_series_table();
+  return t;
+}
+
+struct Rows {
+  double a[8], b[8], c[8], d[8];
+  const double* row(Series s) const {
+    switch (s) {
+      case Series::A:
+        return a;
+      case Series::B:
+        return b;
+      case Series::C:
+        return c;
+      case Series::D:
+        return d;
+    }
+    return nullptr;
+  }
+};
+
+Rows evaluate(const std::vector<double>& p) {
+  Rows rows;
+  end_series(rows.a, rows.c, rows.b, rows.d, p.data());
+  return rows;
+}
+
+// Mode vectors whose entries span several orders of magnitude, of both signs.
+std::vector<double> mixed_scale_modes(std::mt19937_64& random) {
+  std::uniform_real_distribution<double> exponent(-3.0, 1.0), unit(0.5, 1.0);
+  std::bernoulli_distribution negative(0.5);
+  std::vector<double> p(end_series_modes);
+  for (double& x : p)
+    x = (negative(random) ? -1 : 1) * unit(random) * std::pow(10.0, exponent(random));
+  return p;
+}
+
+TEST(EndSeries, DoublesAgreeWithTheExactTablesAtRandomModeVectors) {
+  // Each coefficient is a sum of up to 62 rounded products; its error stays within a few units
+  // in the last place of the sum of the magnitudes of its terms.
+  const double bound_in_ulps_of_magnitude = 4.0;
+  std::mt19937_64 random(1234);
+  double worst = 0;
+  for (int trial = 0; trial < 300; ++trial) {
+    const std::vector<double> p = mixed_scale_modes(random);
+    std::vector<mpq_class> exact_p(16, 0);
+    for (int k = 0; k < end_series_modes; ++k) exact_p[k] = p[k];
+    const Rows rows = evaluate(p);
+    for (Series s : expansion::all_series) {
+      for (int j = 0; j < 8; ++j) {
+        const expansion::Polynomial& coefficient = table()[s][j];
+        mpq_class exact = 0, magnitude = 0;
+        for (const auto& term : coefficient.terms()) {
+          const mpq_class value = exact_forms::evaluate(
+              expansion::Polynomial::term(term.monomial, term.coefficient), exact_p);
+          exact += value;
+          magnitude += abs(value);
+        }
+        const mpq_class error = abs(mpq_class(rows.row(s)[j]) - exact);
+        const double ulp_of_magnitude = magnitude == 0
+                                            ? std::numeric_limits<double>::denorm_min()
+                                            : std::ldexp(1.0, std::ilogb(magnitude.get_d()) - 52);
+        const double in_ulps = error.get_d() / ulp_of_magnitude;
+        worst = std::max(worst, in_ulps);
+        ASSERT_LE(in_ulps, bound_in_ulps_of_magnitude)
+            << expansion::series_letter(s) << "_" << j << " trial " << trial;
+      }
+    }
+  }
+  RecordProperty("worst_error_in_ulps_of_magnitude", std::to_string(worst));
+}
+
+bool has_term_with(const expansion::Polynomial& coefficient, int k) {
+  for (const auto& term : coefficient.terms())
+    if (term.monomial.exponent(k) > 0) return true;
+  return false;
+}
+
+TEST(EndSeries, ANotANumberReachesExactlyTheCoefficientsWithItsEntry) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  std::mt19937_64 random(99);
+  for (int k = 0; k < end_series_modes; ++k) {
+    std::vector<double> p = mixed_scale_modes(random);
+    p[k] = nan;
+    const Rows rows = evaluate(p);
+    for (Series s : expansion::all_series)
+      for (int j = 0; j < 8; ++j)
+        EXPECT_EQ(std::isnan(rows.row(s)[j]), has_term_with(table()[s][j], k))
+            << "p_" << k << " in " << expansion::series_letter(s) << "_" << j;
+    EXPECT_EQ(rows.a[0], 0.0);
+    EXPECT_EQ(rows.c[0], 0.0);
+    EXPECT_EQ(rows.c[1], 0.0);
+    EXPECT_EQ(rows.d[0], 0.0);
+  }
+}
+
+TEST(EndSeries, ReachOfSingleEntries) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  auto reached = [&](int k) {
+    std::vector<double> p(end_series_modes, 0.25);
+    p[k] = nan;
+    return evaluate(p);
+  };
+  const Rows p13 = reached(13), p12 = reached(12), p11 = reached(11), p0 = reached(0);
+  for (int j = 0; j < 8; ++j) {
+    EXPECT_TRUE(std::isnan(p13.b[j]));
+    EXPECT_FALSE(std::isnan(p13.a[j]) || std::isnan(p13.c[j]) || std::isnan(p13.d[j]));
+    EXPECT_EQ(std::isnan(p12.a[j]), j >= 1);
+    EXPECT_EQ(std::isnan(p12.d[j]), j >= 1);
+    EXPECT_FALSE(std::isnan(p12.b[j]) || std::isnan(p12.c[j]));
+    EXPECT_FALSE(std::isnan(p11.a[j]) || std::isnan(p11.d[j]));
+    EXPECT_EQ(std::isnan(p0.a[j]), j >= 1);
+    EXPECT_EQ(std::isnan(p0.b[j]), j >= 1);
+    EXPECT_EQ(std::isnan(p0.d[j]), j >= 1);
+    EXPECT_EQ(std::isnan(p0.c[j]), j >= 3);
+  }
+}
+
+}  // namespace
