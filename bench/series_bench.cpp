@@ -1,0 +1,124 @@
+// The generated straight-line series code against a term-by-term evaluation of the same tables,
+// and the time to generate the tables, side by side.
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <vector>
+
+#include "end_series.h"
+#include "residual_estimate.h"
+#include "table_code.h"
+#include "tables.h"
+
+namespace {
+
+// A table as data: each term's coefficient as a double and its factors as entry indices.
+struct TermTable {
+  struct Term {
+    int output;  // series * columns + coefficient index
+    double coefficient;
+    std::vector<int> factors;
+  };
+  explicit TermTable(const expansion::SeriesSet& table) {
+    for (expansion::Series s : expansion::all_series) {
+      columns = static_cast<int>(table[s].size());
+      for (int j = 0; j < columns; ++j)
+        for (const auto& t : table[s][j].terms()) {
+          Term term{static_cast<int>(s) * columns + j, table_code::nearest_double(t.coefficient),
+                    {}};
+          for (int k = 0; k < expansion::largest_mode_count; ++k)
+            for (int e = 0; e < t.monomial.exponent(k); ++e) term.factors.push_back(k);
+          terms.push_back(std::move(term));
+        }
+    }
+  }
+  void evaluate(const double* entries, double* out) const {
+    for (int i = 0; i < 4 * columns; ++i) out[i] = 0.0;
+    for (const Term& term : terms) {
+      double product = term.coefficient;
+      for (int k : term.factors) product *= entries[k];
+      out[term.output] += product;
+    }
+  }
+  int columns = 0;
+  std::vector<Term> terms;
+};
+
+std::vector<std::vector<double>> mode_vectors(int length) {
+  std::mt19937_64 random(3);
+  std::uniform_real_distribution<double> unit(-1.0, 1.0);
+  std::vector<std::vector<double>> vectors(64, std::vector<double>(length));
+  for (auto& v : vectors)
+    for (double& x : v) x = unit(random);
+  return vectors;
+}
+
+void EndSeriesStraightLine(benchmark::State& state) {
+  const auto inputs = mode_vectors(end_series_modes);
+  double a[8], b[8], c[8], d[8];
+  std::size_t i = 0;
+  for (auto _ : state) {
+    end_series(a, c, b, d, inputs[i++ % inputs.size()].data());
+    benchmark::DoNotOptimize(a);
+    benchmark::DoNotOptimize(b);
+    benchmark::DoNotOptimize(c);
+    benchmark::DoNotOptimize(d);
+  }
+  const auto code = table_code::end_series_body(expansion::end_series_table(), end_series_modes);
+  state.counters["multiplications"] = code.multiplications;
+  state.counters["divisions"] = code.divisions;
+  state.counters["terms"] = code.terms;
+}
+
+void EndSeriesTermByTerm(benchmark::State& state) {
+  const TermTable table(expansion::end_series_table());
+  const auto inputs = mode_vectors(end_series_modes);
+  double out[32];
+  std::size_t i = 0;
+  for (auto _ : state) {
+    table.evaluate(inputs[i++ % inputs.size()].data(), out);
+    benchmark::DoNotOptimize(out);
+  }
+}
+
+void ResidualStraightLine(benchmark::State& state) {
+  const auto inputs = mode_vectors(residual_modes);
+  double e, f;
+  std::size_t i = 0;
+  for (auto _ : state) {
+    residual_estimate(&e, &f, inputs[i++ % inputs.size()].data());
+    benchmark::DoNotOptimize(e);
+    benchmark::DoNotOptimize(f);
+  }
+}
+
+void ResidualTermByTerm(benchmark::State& state) {
+  // The coefficients term by term; the weighted sums and the maximum are left out, so this side
+  // does less work than the one it is compared with.
+  const TermTable table(expansion::residual_table());
+  const auto inputs = mode_vectors(residual_modes);
+  double out[36];
+  std::size_t i = 0;
+  for (auto _ : state) {
+    table.evaluate(inputs[i++ % inputs.size()].data(), out);
+    benchmark::DoNotOptimize(out);
+  }
+}
+
+void GenerateEndSeriesTables(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(expansion::end_series_table());
+}
+
+void GenerateSixteenModesToWeight18(benchmark::State& state) {
+  for (auto _ : state)
+    benchmark::DoNotOptimize(expansion::transfer_matrix_expansion(16, 8, 18));
+}
+
+BENCHMARK(EndSeriesStraightLine);
+BENCHMARK(EndSeriesTermByTerm);
+BENCHMARK(ResidualStraightLine);
+BENCHMARK(ResidualTermByTerm);
+BENCHMARK(GenerateEndSeriesTables)->Unit(benchmark::kMillisecond);
+BENCHMARK(GenerateSixteenModesToWeight18)->Unit(benchmark::kMillisecond);
+
+}  // namespace
