@@ -1,6 +1,6 @@
 #include "substitute_host.h"
 
-#include <cstdarg>
+#include <cstdlib>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -24,8 +24,9 @@ namespace {
 // Arrays created by mxCreateDoubleMatrix during the current gateway call.
 thread_local std::set<mxArray*>* created_in_call = nullptr;
 
-// A host refuses arrays larger than this instead of exhausting the test machine.
-constexpr std::size_t largest_array_bytes = std::size_t{1} << 32;
+// A host refuses arrays larger than this instead of exhausting the test machine (4 GiB; 1 GiB in
+// a 32-bit process).
+constexpr std::size_t largest_array_bytes = std::size_t{1} << (sizeof(std::size_t) > 4 ? 32 : 30);
 
 std::size_t element_size_of(ArrayClass array_class) {
   switch (array_class) {
@@ -119,11 +120,23 @@ double load(const mxArray* array, std::size_t index) {
   return 0;
 }
 
+ErrorHandler error_handler = nullptr;
+
 [[noreturn]] void host_failure(const char* identifier, const std::string& message) {
-  throw HostError(identifier, message);
+  raise_host_error(identifier, message.c_str());
 }
 
 }  // namespace
+
+void set_error_handler(ErrorHandler handler) { error_handler = handler; }
+
+void raise_host_error(const char* identifier, const char* message) {
+  if (error_handler != nullptr) {
+    error_handler(identifier, message);
+    std::abort();  // a handler must not return: the caller cannot go on
+  }
+  throw HostError(identifier, message);
+}
 
 void ArrayDeleter::operator()(mxArray* array) const {
   delete array;
@@ -242,15 +255,6 @@ bool mxIsSparse(const mxArray* array) {
 bool mxIsNumeric(const mxArray* array) {
   return array->array_class == ArrayClass::Double || array->array_class == ArrayClass::Single ||
          array->array_class == ArrayClass::Int32;
-}
-
-void mexErrMsgIdAndTxt(const char* id, const char* format, ...) {
-  char message[1024];
-  va_list args;
-  va_start(args, format);
-  std::vsnprintf(message, sizeof message, format, args);
-  va_end(args);
-  substitute_host::host_failure(id, message);
 }
 
 }  // extern "C"

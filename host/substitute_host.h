@@ -48,6 +48,13 @@ std::size_t cols_of(const mxArray* array);
 // The real double data of a double array, as a vector.
 std::vector<double> values_of(const mxArray* array);
 
+// How mexErrMsgIdAndTxt ends a call: by default it throws HostError. A host whose modules cannot
+// unwind C++ exceptions across their boundary (the Windows modules link their runtime
+// statically) installs a handler that jumps back to the call site instead; it never returns.
+using ErrorHandler = void (*)(const char* identifier, const char* message);
+void set_error_handler(ErrorHandler handler);
+[[noreturn]] void raise_host_error(const char* identifier, const char* message);
+
 using Gateway = void (*)(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]);
 
 // Calls a gateway as the host would: max(nlhs, 1) output slots, all initially empty. Returns

@@ -1,19 +1,21 @@
 #!/usr/bin/env bash
-# Builds the modules and runs them: `run.sh demo` (the Octave demo) or `run.sh test` (every
-# test). Installs what is missing from Debian's packages first; safe to run again.
+# Builds the modules and runs them: `run.sh demo` (the Octave demo), `run.sh test` (every test)
+# or `run.sh windows` (just the 32-bit Windows modules, into build/windows/modules). Installs what
+# is missing from Debian's packages first; safe to run again.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 top=$PWD
 mode=${1:-}
 case "$mode" in
-  demo | test) ;;
-  *) echo "usage: $0 demo|test" >&2; exit 2 ;;
+  demo | test | windows) ;;
+  *) echo "usage: $0 demo|test|windows" >&2; exit 2 ;;
 esac
 
 packages=(cmake make g++ libgmp-dev libgtest-dev libbenchmark-dev octave liboctave-dev)
-if [ "$mode" = test ]; then
-  packages+=(clang libclang-rt-14-dev valgrind g++-mingw-w64-i686 wine wine32:i386)
-fi
+case "$mode" in
+  test) packages+=(clang libclang-rt-14-dev valgrind g++-mingw-w64-i686 wine wine32:i386) ;;
+  windows) packages+=(g++-mingw-w64-i686) ;;
+esac
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
@@ -31,6 +33,11 @@ fi
 
 jobs=$(nproc)
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
+if [ "$mode" = windows ]; then
+  cmake --build build -j "$jobs" --target windows_modules
+  ls -l build/windows/modules/*.mexw32
+  exit 0
+fi
 cmake --build build -j "$jobs"
 
 if [ "$mode" = demo ]; then
@@ -42,6 +49,7 @@ ctest --test-dir build --output-on-failure -j "$jobs"
 
 # The unit and gateway tests again under AddressSanitizer and UndefinedBehaviorSanitizer.
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-  -DSANITIZERS=address,undefined -DBUILD_OCTAVE_MODULES=OFF -DBUILD_BENCHMARKS=OFF >/dev/null
+  -DSANITIZERS=address,undefined -DBUILD_OCTAVE_MODULES=OFF -DBUILD_BENCHMARKS=OFF \
+  -DBUILD_WINDOWS_MODULES=OFF >/dev/null
 cmake --build build-sanitize -j "$jobs"
 ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
