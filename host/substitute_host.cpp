@@ -1,8 +1,8 @@
 #include "substitute_host.h"
 
-#include <cstdlib>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <set>
 
@@ -26,7 +26,7 @@ thread_local std::set<mxArray*>* created_in_call = nullptr;
 
 // A host refuses arrays larger than this instead of exhausting the test machine (4 GiB; 1 GiB in
 // a 32-bit process).
-constexpr std::size_t largest_array_bytes = std::size_t{1} << (sizeof(std::size_t) > 4 ? 32 : 30);
+std::size_t largest_array_bytes = std::size_t{1} << (sizeof(std::size_t) > 4 ? 32 : 30);
 
 std::size_t element_size_of(ArrayClass array_class) {
   switch (array_class) {
@@ -128,7 +128,12 @@ ErrorHandler error_handler = nullptr;
 
 }  // namespace
 
-void set_error_handler(ErrorHandler handler) { error_handler = handler; }
+void set_error_handler(ErrorHandler handler) {
+  error_handler = handler;
+}
+void set_largest_array_bytes(std::size_t bytes) {
+  largest_array_bytes = bytes;
+}
 
 void raise_host_error(const char* identifier, const char* message) {
   if (error_handler != nullptr) {

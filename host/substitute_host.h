@@ -55,6 +55,9 @@ using ErrorHandler = void (*)(const char* identifier, const char* message);
 void set_error_handler(ErrorHandler handler);
 [[noreturn]] void raise_host_error(const char* identifier, const char* message);
 
+// mxCreateDoubleMatrix refuses ("substitute:outOfMemory") arrays larger than this many bytes.
+void set_largest_array_bytes(std::size_t bytes);
+
 using Gateway = void (*)(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]);
 
 // Calls a gateway as the host would: max(nlhs, 1) output slots, all initially empty. Returns

@@ -47,9 +47,10 @@ fi
 
 ctest --test-dir build --output-on-failure -j "$jobs"
 
-# The unit and gateway tests again under AddressSanitizer and UndefinedBehaviorSanitizer.
+# The unit and gateway tests again under AddressSanitizer and UndefinedBehaviorSanitizer, and a
+# minute of libFuzzer on each gateway from its seed corpus.
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-  -DSANITIZERS=address,undefined -DBUILD_OCTAVE_MODULES=OFF -DBUILD_BENCHMARKS=OFF \
-  -DBUILD_WINDOWS_MODULES=OFF >/dev/null
+  -DSANITIZERS=address,undefined -DBUILD_FUZZERS=ON -DFUZZ_SECONDS=60 \
+  -DBUILD_OCTAVE_MODULES=OFF -DBUILD_BENCHMARKS=OFF -DBUILD_WINDOWS_MODULES=OFF >/dev/null
 cmake --build build-sanitize -j "$jobs"
 ctest --test-dir build-sanitize --output-on-failure -j "$jobs"

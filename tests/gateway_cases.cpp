@@ -34,8 +34,12 @@ class Values {
 Input doubles(std::size_t rows, std::size_t cols, std::vector<double> values) {
   return {ArrayClass::Double, rows, cols, false, false, std::move(values)};
 }
-Input row(std::vector<double> values) { return doubles(1, values.size(), values); }
-Input scalar(double value) { return doubles(1, 1, {value}); }
+Input row(std::vector<double> values) {
+  return doubles(1, values.size(), values);
+}
+Input scalar(double value) {
+  return doubles(1, 1, {value});
+}
 Input of_class(ArrayClass c, std::size_t rows, std::size_t cols) {
   return {c, rows, cols, false, false, {}};
 }

@@ -58,8 +58,8 @@ int main() {
     const std::size_t slot_count = c.nlhs > 1 ? static_cast<std::size_t>(c.nlhs) : 1;
     std::vector<mxArray*> slots(slot_count, nullptr);
     const bool returned =
-        call_gateway(gateways.at(c.module), c.nlhs, slots.data(),
-                     static_cast<int>(pointers.size()), pointers.empty() ? nullptr : pointers.data());
+        call_gateway(gateways.at(c.module), c.nlhs, slots.data(), static_cast<int>(pointers.size()),
+                     pointers.empty() ? nullptr : pointers.data());
     std::puts(returned ? gateway_cases::report_outputs(i, c, slots.data(), slot_count).c_str()
                        : gateway_cases::report_error(i, c, raised_identifier).c_str());
     for (mxArray* out : slots) substitute_host::ArrayDeleter()(out);

@@ -1,0 +1,184 @@
+// libFuzzer harness over one gateway (GATEWAY_MODULE) through the substitute host.
+//
+// The fuzzer chooses nlhs, nrhs and every input's class, shape, storage and values, NaN and
+// infinities included. Properties: a call either ends in the module's host error, and then its
+// inputs were indeed outside what the module accepts, or it returns with exactly the documented
+// outputs, every element written. AddressSanitizer catches any read or write outside the arrays
+// and slots the host provided.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "gateway_call.h"
+
+namespace {
+
+using substitute_host::ArrayClass;
+
+constexpr std::size_t largest_array_bytes = std::size_t{1} << 26;
+
+struct Input {
+  ArrayClass array_class;
+  std::size_t rows, cols;
+  bool complex, sparse;
+  std::vector<double> values;
+};
+
+double fuzzed_value(FuzzedDataProvider& data) {
+  static const double specials[] = {0.0,
+                                    -0.0,
+                                    1.0,
+                                    -1.0,
+                                    0.5,
+                                    0.25,
+                                    2.0,
+                                    3.0,
+                                    2.5,
+                                    -0.5,
+                                    -1.5,
+                                    -2.0,
+                                    -3.0,
+                                    40.0,
+                                    1000.0,
+                                    2147483646.0,
+                                    2147483647.0,
+                                    2147483648.0,
+                                    1e300,
+                                    -1e300,
+                                    std::numeric_limits<double>::quiet_NaN(),
+                                    std::numeric_limits<double>::infinity(),
+                                    -std::numeric_limits<double>::infinity(),
+                                    std::numeric_limits<double>::denorm_min()};
+  const std::size_t pick = data.ConsumeIntegralInRange<std::size_t>(0, std::size(specials));
+  if (pick < std::size(specials)) return specials[pick];
+  const std::uint64_t bits = data.ConsumeIntegral<std::uint64_t>();
+  double value;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
+}
+
+Input fuzzed_input(FuzzedDataProvider& data) {
+  Input in;
+  in.array_class = static_cast<ArrayClass>(data.ConsumeIntegralInRange<int>(0, 6));
+  in.rows = data.ConsumeIntegralInRange<std::size_t>(0, 20);
+  in.cols = data.ConsumeIntegralInRange<std::size_t>(0, 40);
+  in.complex = data.ConsumeBool();
+  in.sparse = data.ConsumeBool();
+  const std::size_t count = in.rows * in.cols;
+  for (std::size_t i = 0; i < count && data.remaining_bytes() > 0; ++i)
+    in.values.push_back(fuzzed_value(data));
+  return in;
+}
+
+bool real_full(const Input& in) {
+  return !in.complex && !in.sparse;
+}
+bool real_full_double(const Input& in) {
+  return real_full(in) && in.array_class == ArrayClass::Double;
+}
+bool numeric(const Input& in) {
+  return in.array_class == ArrayClass::Double || in.array_class == ArrayClass::Single ||
+         in.array_class == ArrayClass::Int32;
+}
+
+[[noreturn]] void violated(const char* property) {
+  std::fprintf(stderr, "property violated: %s\n", property);
+  std::abort();
+}
+
+#if GATEWAY_MODULE == 1
+const char module[] = "endseries";
+const substitute_host::Gateway gateway = endseries_gateway;
+constexpr int output_count = 4, modes = 14;
+constexpr std::size_t output_rows = 1, output_cols = 8;
+#elif GATEWAY_MODULE == 2
+const char module[] = "endresid";
+const substitute_host::Gateway gateway = endresid_gateway;
+constexpr int output_count = 2, modes = 16;
+constexpr std::size_t output_rows = 1, output_cols = 1;
+#else
+const char module[] = "legendre";
+const substitute_host::Gateway gateway = legendre_gateway;
+constexpr int output_count = 1, modes = 0;
+constexpr std::size_t output_rows = 0, output_cols = 0;
+#endif
+
+// Whether the module must accept the call, and for legendre the table's shape.
+bool acceptable(int nlhs, const std::vector<Input>& inputs,
+                const std::vector<substitute_host::Array>& arrays, std::size_t& rows,
+                std::size_t& cols) {
+  if (inputs.size() < 2 || nlhs > output_count) return false;
+  if (modes > 0) {
+    rows = output_rows;
+    cols = output_cols;
+    return real_full_double(inputs[1]) && inputs[1].rows * inputs[1].cols >= std::size_t{modes};
+  }
+  const Input& points = inputs[0];
+  const Input& degree = inputs[1];
+  if (!real_full_double(points) || !real_full(degree) || !numeric(degree)) return false;
+  if (degree.rows * degree.cols == 0) return false;
+  if (points.cols > 0 && points.rows == 0) return false;
+  const double n = mxGetScalar(arrays[1].get());  // the degree as the gateway reads it
+  if (!std::isfinite(n) || !(n + 1.0 > -1.0) || !(n + 1.0 < 2147483648.0)) return false;
+  rows = points.cols;
+  cols = static_cast<std::size_t>(static_cast<std::int32_t>(n + 1.0));
+  return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
+  substitute_host::set_largest_array_bytes(largest_array_bytes);
+  FuzzedDataProvider data(bytes, size);
+  const int nlhs = data.ConsumeIntegralInRange<int>(0, 6);
+  const int nrhs = data.ConsumeIntegralInRange<int>(0, 4);
+  std::vector<Input> inputs;
+  for (int i = 0; i < nrhs; ++i) inputs.push_back(fuzzed_input(data));
+  std::vector<substitute_host::Array> arrays;
+  std::vector<const mxArray*> pointers;
+  for (const Input& in : inputs) {
+    arrays.push_back(substitute_host::make_array(in.array_class, in.rows, in.cols, in.complex,
+                                                 in.sparse, in.values));
+    pointers.push_back(arrays.back().get());
+  }
+  std::size_t rows = 0, cols = 0;
+  const bool must_accept = acceptable(nlhs, inputs, arrays, rows, cols);
+  const bool too_large = rows * cols * sizeof(double) > largest_array_bytes;
+  std::vector<substitute_host::Array> outputs;
+  try {
+    outputs = substitute_host::call(gateway, nlhs, pointers);
+  } catch (const substitute_host::HostError& error) {
+    if (error.identifier.rfind(std::string(module) + ":", 0) == 0) {
+      if (must_accept) violated("a call within the limits raised an error");
+      if (std::strlen(error.what()) == 0) violated("an error without a message");
+      return 0;
+    }
+    if (error.identifier == "substitute:outOfMemory" && must_accept && too_large) return 0;
+    violated("an unexpected host error");
+  }
+  if (!must_accept) violated("a call outside the limits returned");
+  if (outputs.size() != static_cast<std::size_t>(nlhs > 1 ? nlhs : 1))
+    violated("the host's slot count changed");
+  for (std::size_t slot = 0; slot < outputs.size(); ++slot) {
+    const mxArray* out = outputs[slot].get();
+    if (out == nullptr) violated("an output slot left unset");
+    if (substitute_host::rows_of(out) != rows || substitute_host::cols_of(out) != cols)
+      violated("an output of the wrong shape");
+    // mxCreateDoubleMatrix fills new data with 0x7f bytes; each must have been overwritten.
+    for (double v : substitute_host::values_of(out)) {
+      std::uint64_t bits;
+      std::memcpy(&bits, &v, sizeof bits);
+      if (bits == 0x7f7f7f7f7f7f7f7fULL) violated("an output element left unwritten");
+    }
+    if (modes == 16 && slot == 1 && substitute_host::values_of(out)[0] != 15.0)
+      violated("endresid's second result is not 15");
+  }
+  return 0;
+}
