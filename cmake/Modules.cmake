@@ -1,5 +1,11 @@
-# add_module_compute(<module> SOURCES ...): the module's compute routine, which knows nothing
-# of the host.
+# add_generated_compute(<target> <source> <generated file>): a compute routine that includes a
+# generated table body from the build tree.
+function(add_generated_compute target source generated)
+  add_library(${target} STATIC ${source} ${generated})
+  target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} PRIVATE ${GENERATED_DIR})
+  add_dependencies(${target} generated_tables)
+endfunction()
+
 # add_module_gateway(<module> GATEWAY <source> COMPUTE <target>): the gateway compiled against
 # the substitute host, with mexFunction renamed <module>_gateway so that tests and fuzzers can
 # hold all three modules in one program.

@@ -15,8 +15,7 @@ int main() {
   for (std::size_t i = 0; i < cases.size(); ++i) {
     const auto& c = cases[i];
     const auto inputs = gateway_cases::make_inputs(c);
-    std::vector<const mxArray*> pointers;
-    for (const auto& in : inputs) pointers.push_back(in.get());
+    const std::vector<const mxArray*> pointers = gateway_cases::pointers_to(inputs);
     try {
       const auto outputs = substitute_host::call(gateways.at(c.module), c.nlhs, pointers);
       std::vector<mxArray*> slots;

@@ -122,6 +122,12 @@ std::vector<substitute_host::Array> make_inputs(const Case& c) {
   return arrays;
 }
 
+std::vector<const mxArray*> pointers_to(const std::vector<substitute_host::Array>& arrays) {
+  std::vector<const mxArray*> pointers;
+  for (const auto& array : arrays) pointers.push_back(array.get());
+  return pointers;
+}
+
 std::string report_outputs(std::size_t index, const Case& c, mxArray* const* slots,
                            std::size_t slot_count) {
   std::string line = std::to_string(index) + " " + c.module + " ok";

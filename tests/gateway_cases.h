@@ -26,6 +26,7 @@ struct Case {
 std::vector<Case> shared_cases();
 
 std::vector<substitute_host::Array> make_inputs(const Case& c);
+std::vector<const mxArray*> pointers_to(const std::vector<substitute_host::Array>& arrays);
 
 // One line: "<n> <module> ok <rows>x<cols>:<hex bits>,... | ..." or "<n> <module> error <id>".
 std::string report_outputs(std::size_t index, const Case& c, mxArray* const* slots,

@@ -63,12 +63,16 @@ class ProductPlan {
   int multiplications_ = 0;
 };
 
-std::string entry_reads(int modes, char letter, const char* source) {
-  std::string text;
+// Reads the entries (from the array named like them) once, then forms every shared product.
+Code preamble(const ProductPlan& products, int modes, char letter) {
+  Code code;
+  const std::string name(1, letter);
   for (int k = 0; k < modes; ++k)
-    text += "  const double " + std::string(1, letter) + std::to_string(k) + " = " + source + "[" +
-            std::to_string(k) + "];\n";
-  return text;
+    code.text += "  const double " + name + std::to_string(k) + " = " + name + "[" +
+                 std::to_string(k) + "];\n";
+  code.text += products.statements();
+  code.multiplications = products.multiplications();
+  return code;
 }
 
 std::string integer_literal(const mpz_class& value) {
@@ -163,9 +167,7 @@ double nearest_double(const mpq_class& value) {
 
 Code end_series_body(const SeriesSet& table, int modes) {
   const ProductPlan products(table, 'p');
-  Code code;
-  code.text = entry_reads(modes, 'p', "p") + products.statements();
-  code.multiplications = products.multiplications();
+  Code code = preamble(products, modes, 'p');
   for (Series s : expansion::all_series) {
     const char row = static_cast<char>('a' + static_cast<int>(s));
     for (std::size_t j = 0; j < table[s].size(); ++j)
@@ -177,9 +179,7 @@ Code end_series_body(const SeriesSet& table, int modes) {
 
 Code residual_coefficients_body(const SeriesSet& table, int modes) {
   const ProductPlan products(table, 'q');
-  Code code;
-  code.text = entry_reads(modes, 'q', "q") + products.statements();
-  code.multiplications = products.multiplications();
+  Code code = preamble(products, modes, 'q');
   for (Series s : expansion::all_series) {
     for (std::size_t k = 0; k < table[s].size(); ++k) {
       std::string sum;

@@ -52,8 +52,7 @@ int main() {
   for (std::size_t i = 0; i < cases.size(); ++i) {
     const auto& c = cases[i];
     const auto inputs = gateway_cases::make_inputs(c);
-    std::vector<const mxArray*> pointers;
-    for (const auto& in : inputs) pointers.push_back(in.get());
+    std::vector<const mxArray*> pointers = gateway_cases::pointers_to(inputs);
     // Exactly max(nlhs, 1) output slots, as the host gives.
     const std::size_t slot_count = c.nlhs > 1 ? static_cast<std::size_t>(c.nlhs) : 1;
     std::vector<mxArray*> slots(slot_count, nullptr);
