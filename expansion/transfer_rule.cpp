@@ -1,5 +1,7 @@
 #include "transfer_rule.h"
 
+#include <stdexcept>
+
 #include "x_polynomial.h"
 #include "z_series.h"
 
@@ -33,6 +35,10 @@ std::vector<XPolynomial> riccati_terms(const XPolynomial& potential, int count, 
 }  // namespace
 
 SeriesSet end_distance_coefficients(int modes, int largest_index, int weight_limit) {
+  // Every entry weighs at least 3, so below this limit no exponent outgrows its four bits.
+  if (modes < 0 || modes > largest_mode_count || largest_index < 0 || weight_limit < 0 ||
+      weight_limit >= 3 * 16)
+    throw std::invalid_argument("modes 0-16, a largest index of 0 or more, weights below 48");
   const int order = largest_index + 2;
   const std::vector<XPolynomial> w =
       riccati_terms(potential(modes, weight_limit), order, weight_limit);

@@ -31,7 +31,8 @@ struct SeriesSet {
 };
 
 // The Taylor coefficients in h: alpha_m (A), beta_m (B), gamma_m (C), delta_m (D) for
-// m = 0 ... largest_index, over p_0 ... p_{modes-1}, every term of weight at most weight_limit.
+// m = 0 ... largest_index, over p_0 ... p_{modes-1}, every term of weight at most weight_limit
+// (below 48; std::invalid_argument otherwise).
 SeriesSet end_distance_coefficients(int modes, int largest_index, int weight_limit);
 
 // c(j, m) = j! [sigma^j] h^m / m!, with c(0, 0) = 1 and c(j, 0) = 0 for j >= 1.

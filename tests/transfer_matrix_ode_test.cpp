@@ -40,9 +40,10 @@ std::array<long double, 2> integrate(long double psi, long double slope) {
 }
 
 TEST(TransferMatrixRule, AgreesWithDirectIntegrationAtModerateS) {
-  // Every term for two modes: no weight cut bites at this limit.
+  // Every term for two modes: no weight cut bites at this limit (their terms up to z^13 have at
+  // most seven factors, weight 28).
   const int largest_index = 12;
-  const expansion::SeriesSet taylor = expansion::end_distance_coefficients(2, largest_index, 60);
+  const expansion::SeriesSet taylor = expansion::end_distance_coefficients(2, largest_index, 44);
   std::vector<mpq_class> entries(16, 0);
   entries[0] = mpq_class(3, 10);
   entries[1] = mpq_class(1, 5);

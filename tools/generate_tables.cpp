@@ -118,7 +118,7 @@ int main(int argc, char** argv) {
       return 0;
     }
     if (!table_name.empty() || modes < 1 || modes > expansion::largest_mode_count || coeffs < 0 ||
-        heaviest < lightest || heaviest > 45)
+        heaviest < lightest || heaviest > 47)
       return usage();
     const expansion::WeightCut cut{lightest, heaviest};
     print_table(expansion::rule_table({modes, coeffs, {cut, cut, cut, cut}}), 'p');
