@@ -13,12 +13,11 @@ constexpr std::int32_t block_points = 512;
 
 }  // namespace
 
-// On x86-64 Linux the loader picks a 512- or 256-bit version where the processor has one: more
-// divisions per instruction, and the divisions bound the fill. Additions, multiplications and
-// divisions are IEEE-exact in every width and nothing is contracted, so both versions give the same
-// bits.
+// On x86-64 Linux the loader picks a 256-bit version where the processor has one: twice the
+// divisions per instruction. Additions, multiplications and divisions are IEEE-exact in every
+// width and nothing is contracted, so both versions give the same bits.
 #if defined(__x86_64__) && defined(__linux__) && defined(__GNUC__) && !defined(__clang__)
-#define LEGENDRE_WIDE_VECTORS __attribute__((target_clones("avx512f", "avx2", "default")))
+#define LEGENDRE_WIDE_VECTORS __attribute__((target_clones("avx2", "default")))
 #else
 #define LEGENDRE_WIDE_VECTORS
 #endif
@@ -47,15 +46,8 @@ LEGENDRE_WIDE_VECTORS void legendre_table(const double* points, std::int32_t n, 
       const double* p_j = row0 + j * stride;
       const double* p_j_minus_1 = p_j - stride;
       double* p_j_plus_1 = row0 + (j + 1) * stride;
-      if (((j + 1) & j) == 0) {
-        // Dividing by a power of two is multiplying by its exact reciprocal: the same bits,
-        // without the slow division.
-        const double reciprocal = 1.0 / next;
-        for (std::int32_t i = 0; i < count; ++i)
-          p_j_plus_1[i] = ((odd * t[i]) * p_j[i] - previous_weight * p_j_minus_1[i]) * reciprocal;
-      } else {
-        for (std::int32_t i = 0; i < count; ++i)
-          p_j_plus_1[i] = ((odd * t[i]) * p_j[i] - previous_weight * p_j_minus_1[i]) / next;
+      for (std::int32_t i = 0; i < count; ++i) {
+        p_j_plus_1[i] = ((odd * t[i]) * p_j[i] - previous_weight * p_j_minus_1[i]) / next;
       }
     }
   }
