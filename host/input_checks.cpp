@@ -47,8 +47,8 @@ bool is_real_double(const char* module, const mxArray* input, int position, cons
   return false;
 }
 
-bool is_real_numeric_scalar(const char* module, const mxArray* input, int position,
-                            const char* role) {
+bool is_nonempty_real_numeric(const char* module, const mxArray* input, int position,
+                              const char* role) {
   const char* fault = real_full_fault(input, false);
   if (fault != nullptr) {
     raise_error(module, "notRealNumeric", "input %d (%s) must be a real, full numeric array; %s",

@@ -29,8 +29,8 @@ bool has_outputs(const char* module, int nlhs, int available);
 bool is_real_double(const char* module, const mxArray* input, int position, const char* role);
 
 // Input `position` is a real, full numeric array of any class, not empty.
-bool is_real_numeric_scalar(const char* module, const mxArray* input, int position,
-                            const char* role);
+bool is_nonempty_real_numeric(const char* module, const mxArray* input, int position,
+                              const char* role);
 
 // Input `position` is a real, full double array holding at least `needed` values.
 bool has_real_doubles(const char* module, const mxArray* input, int position, const char* role,

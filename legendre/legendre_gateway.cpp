@@ -19,7 +19,7 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   if (!has_inputs(module_name, nrhs, 2, "legendre(x, N)") || !has_outputs(module_name, nlhs, 1))
     return;
   if (!is_real_double(module_name, prhs[0], 1, "points x") ||
-      !is_real_numeric_scalar(module_name, prhs[1], 2, "degree N"))
+      !is_nonempty_real_numeric(module_name, prhs[1], 2, "degree N"))
     return;
 
   // The points are the first n stored values, n being the column count.
