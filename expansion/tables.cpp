@@ -93,7 +93,10 @@ SeriesSet end_series_table() {
 }
 
 SeriesSet residual_table() {
-  const SeriesSet end_series = end_series_table();
+  return residual_table(end_series_table());
+}
+
+SeriesSet residual_table(const SeriesSet& end_series) {
   SeriesSet table = rule_table(residual_definition);
   apply_deviations(table, residual_deviations(), &end_series);
   return table;

@@ -56,6 +56,8 @@ void apply_deviations(SeriesSet& table, const std::vector<Deviation>& deviations
 // The finished tables: the rule's, with their deviations.
 SeriesSet end_series_table();
 SeriesSet residual_table();
+// The same, from an endseries table already at hand (the source of the borrowed terms).
+SeriesSet residual_table(const SeriesSet& end_series);
 
 }  // namespace expansion
 

@@ -22,10 +22,6 @@ XPolynomial& XPolynomial::add_scaled(const XPolynomial& other, const mpq_class& 
   return *this;
 }
 
-XPolynomial& XPolynomial::operator+=(const XPolynomial& other) {
-  return add_scaled(other, 1);
-}
-
 XPolynomial XPolynomial::derivative() const {
   std::vector<Polynomial> d;
   for (std::size_t i = 1; i < coefficients_.size(); ++i)

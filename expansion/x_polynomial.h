@@ -17,7 +17,6 @@ class XPolynomial {
   // Coefficient i multiplies x^i.
   const std::vector<Polynomial>& coefficients() const { return coefficients_; }
 
-  XPolynomial& operator+=(const XPolynomial& other);
   XPolynomial& add_scaled(const XPolynomial& other, const mpq_class& factor);
   XPolynomial derivative() const;
   Polynomial at_plus_one() const;

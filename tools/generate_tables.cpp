@@ -88,24 +88,21 @@ int main(int argc, char** argv) {
 
   try {
     if (!end_series_path.empty() || !residual_path.empty()) {
+      const SeriesSet end_series = expansion::end_series_table();
       if (!end_series_path.empty()) {
-        const auto code = table_code::end_series_body(expansion::end_series_table(),
-                                                      expansion::end_series_definition.modes);
-        write_file(end_series_path, table_code::generated_banner(
-                                        "Body of end_series", "generate_tables --emit-end-series") +
-                                        "// " + std::to_string(code.terms) + " terms, " +
-                                        std::to_string(code.multiplications) +
-                                        " multiplications, " + std::to_string(code.divisions) +
-                                        " divisions.\n" + code.text);
+        const auto code =
+            table_code::end_series_body(end_series, expansion::end_series_definition.modes);
+        write_file(end_series_path,
+                   table_code::generated_banner("Body of end_series", "--emit-end-series", code) +
+                       code.text);
       }
       if (!residual_path.empty()) {
         const auto code = table_code::residual_coefficients_body(
-            expansion::residual_table(), expansion::residual_definition.modes);
+            expansion::residual_table(end_series), expansion::residual_definition.modes);
         write_file(residual_path,
                    table_code::generated_banner("Residual coefficients of residual_estimate",
-                                                "generate_tables --emit-residual") +
-                       "// " + std::to_string(code.terms) + " terms, " +
-                       std::to_string(code.multiplications) + " multiplications.\n" + code.text);
+                                                "--emit-residual", code) +
+                       code.text);
       }
       return 0;
     }

@@ -201,11 +201,14 @@ Code residual_coefficients_body(const SeriesSet& table, int modes) {
   return code;
 }
 
-std::string generated_banner(const std::string& what, const std::string& command) {
+std::string generated_banner(const std::string& what, const std::string& option, const Code& code) {
+  std::string counts = std::to_string(code.terms) + " terms, " +
+                       std::to_string(code.multiplications) + " multiplications";
+  if (code.divisions > 0) counts += ", " + std::to_string(code.divisions) + " divisions";
   return "// GENERATED FILE: DO NOT EDIT.\n// " + what +
          ", written by the table generator from the exact\n// transfer-matrix rule and its "
-         "listed deviations:\n//   " +
-         command + "\n";
+         "listed deviations:\n//   generate_tables " +
+         option + "\n// " + counts + ".\n";
 }
 
 }  // namespace table_code

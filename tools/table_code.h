@@ -28,8 +28,9 @@ Code residual_coefficients_body(const expansion::SeriesSet& table, int modes);
 // The double nearest an exact rational (ties to even).
 double nearest_double(const mpq_class& value);
 
-// A banner for a generated file.
-std::string generated_banner(const std::string& what, const std::string& command);
+// The banner of a generated file: what it holds, the generator option that wrote it, and the
+// code's size.
+std::string generated_banner(const std::string& what, const std::string& option, const Code& code);
 
 }  // namespace table_code
 
