@@ -7,6 +7,7 @@
 #include <random>
 #include <vector>
 
+#include "legendre_pointwise.h"
 #include "legendre_table.h"
 
 namespace {

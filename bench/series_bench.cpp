@@ -24,8 +24,8 @@ struct TermTable {
       columns = static_cast<int>(table[s].size());
       for (int j = 0; j < columns; ++j)
         for (const auto& t : table[s][j].terms()) {
-          Term term{static_cast<int>(s) * columns + j, table_code::nearest_double(t.coefficient),
-                    {}};
+          Term term{
+              static_cast<int>(s) * columns + j, table_code::nearest_double(t.coefficient), {}};
           for (int k = 0; k < expansion::largest_mode_count; ++k)
             for (int e = 0; e < t.monomial.exponent(k); ++e) term.factors.push_back(k);
           terms.push_back(std::move(term));
@@ -55,10 +55,11 @@ std::vector<std::vector<double>> mode_vectors(int length) {
 
 void EndSeriesStraightLine(benchmark::State& state) {
   const auto inputs = mode_vectors(end_series_modes);
-  double a[8], b[8], c[8], d[8];
+  double a[end_series_coefficients], b[end_series_coefficients], c[end_series_coefficients],
+      d[end_series_coefficients];
   std::size_t i = 0;
   for (auto _ : state) {
-    end_series(a, c, b, d, inputs[i++ % inputs.size()].data());
+    end_series({.a = a, .b = b, .c = c, .d = d}, inputs[i++ % inputs.size()].data());
     benchmark::DoNotOptimize(a);
     benchmark::DoNotOptimize(b);
     benchmark::DoNotOptimize(c);
@@ -73,7 +74,7 @@ void EndSeriesStraightLine(benchmark::State& state) {
 void EndSeriesTermByTerm(benchmark::State& state) {
   const TermTable table(expansion::end_series_table());
   const auto inputs = mode_vectors(end_series_modes);
-  double out[32];
+  double out[4 * end_series_coefficients];
   std::size_t i = 0;
   for (auto _ : state) {
     table.evaluate(inputs[i++ % inputs.size()].data(), out);
@@ -97,7 +98,7 @@ void ResidualTermByTerm(benchmark::State& state) {
   // does less work than the one it is compared with.
   const TermTable table(expansion::residual_table());
   const auto inputs = mode_vectors(residual_modes);
-  double out[36];
+  double out[4 * residual_coefficients];
   std::size_t i = 0;
   for (auto _ : state) {
     table.evaluate(inputs[i++ % inputs.size()].data(), out);
@@ -110,8 +111,7 @@ void GenerateEndSeriesTables(benchmark::State& state) {
 }
 
 void GenerateSixteenModesToWeight18(benchmark::State& state) {
-  for (auto _ : state)
-    benchmark::DoNotOptimize(expansion::transfer_matrix_expansion(16, 8, 18));
+  for (auto _ : state) benchmark::DoNotOptimize(expansion::transfer_matrix_expansion(16, 8, 18));
 }
 
 BENCHMARK(EndSeriesStraightLine);

@@ -3,8 +3,9 @@
 ## Truncation-error measure of the end-point series of @code{endseries}.
 ##
 ## @var{q} is a real double array whose first 16 elements are the amplitudes q_0 @dots{} q_15
-## of the Legendre modes of degree 1 to 16; further elements are ignored.  @var{first} is not
-## read.
+## of the Legendre modes of degree 1 to 16, taken in storage order whatever the shape of
+## @var{q}; further elements are ignored.  @var{first} exists for the calling convention of
+## this family of functions and is never read: pass any value, for example 0.
 ##
 ## @var{E} is the largest of |r_A|, |r_B|, |r_D|, 2|r_C| and three tolerance terms, where r_X
 ## adds up the terms of series X that lie in the two order weights just above its budget,

@@ -1,8 +1,7 @@
 // Gateway of the host function [E, k] = endresid(first, q): the truncation-error measure of the
-// end-point series of the mode vector q(1:16), and the constant 15. The first input is not read.
-//
-// Build: with the project's CMake (target endresid_octave for GNU Octave); the residual tables
-// are generated sources of the build tree.
+// end-point series of the mode vector q(1:16), and the constant 15. The first input exists for
+// the host's calling convention, which this family of functions shares; it is never read, and
+// any value (for example 0) may be passed.
 #include "input_checks.h"
 #include "mex.h"
 #include "residual_estimate.h"

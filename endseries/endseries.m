@@ -3,9 +3,11 @@
 ## End-point series of a Legendre mode vector.
 ##
 ## @var{p} is a real double array whose first 14 elements are the amplitudes p_0 @dots{} p_13
-## of the Legendre modes of degree 1 to 14; further elements are ignored.  @var{first} is not
-## read.  Each result is a 1-by-8 row of scaled coefficients F_j = j! [sigma^j] F in the end
-## variable sigma = (1 - t^2)/2, j = 0 @dots{} 7:
+## of the Legendre modes of degree 1 to 14, taken in storage order whatever the shape of
+## @var{p}; further elements are ignored.  @var{first} exists for the calling convention of
+## this family of functions and is never read: pass any value, for example 0.  Each result
+## is a 1-by-8 row of scaled coefficients F_j = j! [sigma^j] F in the end variable
+## sigma = (1 - t^2)/2, j = 0 @dots{} 7:
 ##
 ## @table @var
 ## @item A

@@ -1,8 +1,6 @@
 // Gateway of the host function [A, B, C, D] = endseries(first, p): the end-point series of the
-// mode vector p(1:14). The first input is not read.
-//
-// Build: with the project's CMake (target endseries_octave for GNU Octave); the coefficient
-// tables are generated sources of the build tree.
+// mode vector p(1:14). The first input exists for the host's calling convention, which this
+// family of functions shares; it is never read, and any value (for example 0) may be passed.
 #include "end_series.h"
 #include "input_checks.h"
 #include "mex.h"
@@ -20,10 +18,11 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
     return;
   // Only as many slots as the host gave are written; the other rows go to scratch space.
   const int slots = nlhs > 1 ? nlhs : 1;
-  for (int i = 0; i < slots; ++i) plhs[i] = mxCreateDoubleMatrix(1, end_series_length, mxREAL);
+  for (int i = 0; i < slots; ++i)
+    plhs[i] = mxCreateDoubleMatrix(1, end_series_coefficients, mxREAL);
   const double* modes = mxGetPr(prhs[1]);
-  double scratch[output_count][end_series_length];
+  double scratch[output_count][end_series_coefficients];
   double* rows[output_count];
   for (int i = 0; i < output_count; ++i) rows[i] = i < slots ? mxGetPr(plhs[i]) : scratch[i];
-  end_series(rows[0], rows[2], rows[1], rows[3], modes);
+  end_series({.a = rows[0], .b = rows[1], .c = rows[2], .d = rows[3]}, modes);
 }

@@ -4,6 +4,7 @@
 #define EXPANSION_MONOMIAL_H
 
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,7 +16,12 @@ constexpr int largest_mode_count = 16;
 struct Monomial {
   std::uint64_t packed = 0;  // exponent of entry k in bits 4k .. 4k+3
 
+  // p_k^power; std::out_of_range unless 0 <= k < 16 and 0 <= power < 16, rather than a shift
+  // past the word or into the neighbouring field.
   static Monomial entry(int k, int power = 1) {
+    if (k < 0 || k >= largest_mode_count || power < 0 || power > 15)
+      throw std::out_of_range("p" + std::to_string(k) + "^" + std::to_string(power) +
+                              " is outside the 16 entries with exponents 0 to 15");
     return Monomial{static_cast<std::uint64_t>(power) << (4 * k)};
   }
   // From (entry, power) pairs, e.g. {{0, 2}, {3, 1}} for p_0^2 p_3.
@@ -46,8 +52,16 @@ struct Monomial {
   }
   bool is_constant() const { return packed == 0; }
 
-  // Callers keep every exponent below 16: weights stay far below 3 * 16.
-  friend Monomial operator*(Monomial a, Monomial b) { return Monomial{a.packed + b.packed}; }
+  // Adding the words adds every exponent at once. An exponent of 16 or more would carry into its
+  // neighbour's field (or out of the word), and throws std::overflow_error instead: the carries
+  // into bits 4, 8, ..., 60 are where a + b differs from the bitwise sum a ^ b there.
+  friend Monomial operator*(Monomial a, Monomial b) {
+    const std::uint64_t sum = a.packed + b.packed;
+    const std::uint64_t field_carries = (a.packed ^ b.packed ^ sum) & 0x1111111111111110ULL;
+    if (field_carries != 0 || sum < a.packed)
+      throw std::overflow_error("an exponent of a product of entries exceeds 15");
+    return Monomial{sum};
+  }
   friend bool operator==(Monomial a, Monomial b) { return a.packed == b.packed; }
   friend bool operator<(Monomial a, Monomial b) { return a.packed < b.packed; }
 

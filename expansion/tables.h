@@ -15,17 +15,26 @@ struct WeightCut {
   int heaviest;
 };
 
+// The one place that states a table's shape: the generated units take their counts from here.
 struct TableDefinition {
-  int modes;
-  int largest_index;
+  int modes;                     // entries p_0 ... p_{modes-1} read from the mode vector
+  int coefficients;              // scaled coefficients 0 ... coefficients-1 per series
   std::array<WeightCut, 4> cut;  // per series, in the order A, B, C, D
   int weight_limit() const;      // the heaviest weight any series keeps
+  int largest_index() const { return coefficients - 1; }
 };
 
 // endseries: 14 modes, coefficients 0 to 7, budgets 16 (A, B, D) and 14 (C).
 extern const TableDefinition end_series_definition;
 // endresid: 16 modes, coefficients 0 to 8, the two weights just above each budget.
 extern const TableDefinition residual_definition;
+
+// The weight w_k of residual coefficient k in the residual sums r = sum_k w_k c_k, one per
+// coefficient of residual_definition, as the decimal or fraction each is read from.
+struct ResidualWeight {
+  const char* literal;
+};
+const std::vector<ResidualWeight>& residual_weights();
 
 enum class Edit {
   Replace,            // the rule's term takes another coefficient

@@ -1,8 +1,8 @@
 // Input checks shared by the gateways.
 //
-// Every check raises a host error "<module>:<mnemonic>" whose message names the function, the
-// argument and what is allowed, and then returns false (or nullptr) so that the gateway can
-// return at once should a host ever come back from its error call.
+// Every check raises a host error "<module>:<mnemonic>" whose message names the argument and
+// what is allowed (the host puts the function's name in front), and then returns false, so that
+// the gateway can return at once should a host ever come back from its error call.
 #ifndef HOST_INPUT_CHECKS_H
 #define HOST_INPUT_CHECKS_H
 

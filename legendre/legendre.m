@@ -16,9 +16,10 @@
 ##     1.0000   1.0000   1.0000   1.0000
 ## @end example
 ##
-## Errors: legendre:notEnoughInputs, legendre:tooManyOutputs, legendre:notRealDouble and
-## legendre:tooFewValues for the points; legendre:notRealNumeric, legendre:emptyInput and
-## legendre:badDegree (N must be finite with -2 < N < 2^31 - 1) for the degree.
+## Errors: legendre:notEnoughInputs, legendre:tooManyOutputs; for the points
+## legendre:notRealDouble, legendre:tooFewValues (a matrix with columns but no rows) and
+## legendre:tooManyPoints (more than 2^31 - 1 columns); for the degree legendre:notRealNumeric,
+## legendre:emptyInput and legendre:badDegree (N must be finite with -2 < N < 2^31 - 1).
 ##
 ## This module shadows Octave's own function of the same name while its folder is on the path.
 ## @end deftypefn

@@ -1,8 +1,7 @@
 // Gateway of the host function legendre(x, N): the table of P_0 ... P_N of t = 2x - 1.
 //
-// Build: as a GNU Octave module with the project's CMake (target legendre_octave), or by hand
-//   mkoctfile --mex -Ihost legendre/legendre_gateway.cpp legendre/legendre_table.cpp
-//     host/input_checks.cpp -o legendre.mex
+// Built by the project's CMake for each host (legendre_octave for GNU Octave), always with
+// -ffp-contract=off so that the table is the bits of the written order of operations.
 #include <math.h>
 #include <stdint.h>
 
@@ -25,8 +24,9 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   // The points are the first n stored values, n being the column count.
   const size_t columns_of_points = mxGetN(prhs[0]);
   if (columns_of_points > static_cast<size_t>(INT32_MAX)) {
-    raise_error(module_name, "tooManyPoints", "input 1 (points x) may have at most %ld columns",
-                static_cast<long>(INT32_MAX));
+    raise_error(module_name, "tooManyPoints",
+                "input 1 (points x) may have at most %ld columns; it has %lu",
+                static_cast<long>(INT32_MAX), static_cast<unsigned long>(columns_of_points));
     return;
   }
   if (mxGetNumberOfElements(prhs[0]) < columns_of_points) {
@@ -44,7 +44,7 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   const double columns = degree + 1.0;
   if (!isfinite(degree) || !(columns > -1.0) || !(columns < 2147483648.0)) {
     raise_error(module_name, "badDegree",
-                "input 2 (degree N) must be finite with -2 < N < 2^31 - 1; got %g", degree);
+                "input 2 (degree N) must be finite with -2 < N < 2^31 - 1; got %.17g", degree);
     return;
   }
 

@@ -15,8 +15,4 @@ inline std::int32_t legendre_column_count(double degree) {
 // fractional degree stops it where the column count does.
 void legendre_table(const double* points, std::int32_t n, double degree, double* table);
 
-// The same table filled one point at a time, row by row: the literal order, kept to compare
-// against (bitwise and in speed).
-void legendre_table_pointwise(const double* points, std::int32_t n, double degree, double* table);
-
 #endif

@@ -11,9 +11,10 @@ case "$mode" in
   *) echo "usage: $0 demo|test|windows" >&2; exit 2 ;;
 esac
 
-packages=(cmake make g++ libgmp-dev libgtest-dev libbenchmark-dev octave liboctave-dev)
+packages=(cmake make g++ pkg-config libgmp-dev libgtest-dev libbenchmark-dev octave liboctave-dev)
 case "$mode" in
-  test) packages+=(clang libclang-rt-14-dev valgrind g++-mingw-w64-i686 wine wine32:i386) ;;
+  # clang and its fuzzer runtime of the same version, for the sanitizer and fuzzing build.
+  test) packages+=(clang-14 libclang-rt-14-dev valgrind g++-mingw-w64-i686 wine wine32:i386) ;;
   windows) packages+=(g++-mingw-w64-i686) ;;
 esac
 missing=()
@@ -32,7 +33,10 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 jobs=$(nproc)
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
+# The test command wants every host's suite: a missing one stops the configure.
+require_every_host=OFF
+if [ "$mode" = test ]; then require_every_host=ON; fi
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DREQUIRE_EVERY_HOST=$require_every_host
 if [ "$mode" = windows ]; then
   cmake --build build -j "$jobs" --target windows_modules
   ls -l build/windows/modules/*.mexw32
@@ -49,8 +53,8 @@ ctest --test-dir build --output-on-failure -j "$jobs"
 
 # The unit and gateway tests again under AddressSanitizer and UndefinedBehaviorSanitizer, and a
 # minute of libFuzzer on each gateway from its seed corpus.
-cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
   -DSANITIZERS=address,undefined -DBUILD_FUZZERS=ON -DFUZZ_SECONDS=60 \
-  -DBUILD_OCTAVE_MODULES=OFF -DBUILD_BENCHMARKS=OFF -DBUILD_WINDOWS_MODULES=OFF >/dev/null
+  -DBUILD_OCTAVE_MODULES=OFF -DBUILD_BENCHMARKS=OFF -DBUILD_WINDOWS_MODULES=OFF
 cmake --build build-sanitize -j "$jobs"
 ctest --test-dir build-sanitize --output-on-failure -j "$jobs"

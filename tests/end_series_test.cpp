@@ -38,7 +38,7 @@ struct Rows {
 
 Rows evaluate(const std::vector<double>& p) {
   Rows rows;
-  end_series(rows.a, rows.c, rows.b, rows.d, p.data());
+  end_series({.a = rows.a, .b = rows.b, .c = rows.c, .d = rows.d}, p.data());
   return rows;
 }
 

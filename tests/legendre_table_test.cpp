@@ -7,6 +7,8 @@
 #include <random>
 #include <vector>
 
+#include "legendre_pointwise.h"
+
 namespace {
 
 std::vector<double> table_of(const std::vector<double>& points, double degree) {

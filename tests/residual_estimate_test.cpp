@@ -8,16 +8,10 @@
 #include <limits>
 #include <random>
 
-#include "gateway_call.h"
 #include "table_code.h"
 #include "tables.h"
 
 namespace {
-
-using substitute_host::ArrayClass;
-using substitute_host::make_array;
-using substitute_host::real_row;
-using substitute_host::real_scalar;
 
 std::vector<double> modes_with(std::vector<std::pair<int, double>> set) {
   std::vector<double> q(residual_modes, 0.0);
@@ -33,7 +27,11 @@ struct Estimate {
 
 Estimate estimate(const std::vector<double>& q) {
   Estimate out;
-  residual_sums(q.data(), out.sums);
+  const ResidualSums r = residual_sums(q.data());
+  out.sums[0] = r.a;
+  out.sums[1] = r.b;
+  out.sums[2] = r.c;
+  out.sums[3] = r.d;
   residual_estimate(&out.measure, &out.constant, q.data());
   return out;
 }
@@ -151,15 +149,9 @@ TEST(ResidualEstimate, SumsAreTheTablesEvaluatedTermByTerm) {
   // Independent of the generated code: each coefficient as the sum of (nearest double of its
   // rational) * (product of entries), then weighted and added as the sums are.
   const expansion::SeriesSet table = expansion::residual_table();
-  const double w[9] = {1.0,
-                       1.0 / 3.0,
-                       1.0 / 15.0,
-                       0.00952380952380952,
-                       0.00105820105820106,
-                       9.62000962001e-05,
-                       7.40000740001e-06,
-                       4.9333382667e-07,
-                       2.9019636863e-08};
+  std::vector<double> w;
+  for (const auto& weight : expansion::residual_weights())
+    w.push_back(table_code::nearest_double(table_code::exact_literal(weight.literal)));
   std::mt19937_64 random(17);
   std::uniform_real_distribution<double> unit(-2.0, 2.0);
   for (int trial = 0; trial < 100; ++trial) {
@@ -193,49 +185,6 @@ TEST(ResidualEstimate, NearestDoubleRoundsCorrectly) {
   // 2^53 + 1 lies halfway between two doubles: ties go to the even one, 2^53.
   EXPECT_EQ(table_code::nearest_double(mpq_class((mpz_class(1) << 53) + 1)), 9007199254740992.0);
   EXPECT_EQ(table_code::nearest_double(mpq_class((mpz_class(1) << 53) + 3)), 9007199254740996.0);
-}
-
-TEST(EndResidGateway, ReturnsTheMeasureAndTheConstant) {
-  auto first = make_array(ArrayClass::Struct, 1, 1);
-  auto q = real_row(modes_with({{15, 1}}));
-  auto both = substitute_host::call(endresid_gateway, 2, {first.get(), q.get()});
-  ASSERT_EQ(both.size(), 2u);
-  EXPECT_EQ(substitute_host::values_of(both[0].get()), std::vector<double>{0.05});
-  EXPECT_EQ(substitute_host::values_of(both[1].get()), std::vector<double>{15});
-  for (int nlhs : {0, 1}) {
-    auto one = substitute_host::call(endresid_gateway, nlhs, {first.get(), q.get()});
-    ASSERT_EQ(one.size(), 1u);
-    EXPECT_EQ(substitute_host::values_of(one[0].get()), std::vector<double>{0.05});
-  }
-}
-
-TEST(EndResidGateway, MalformedCallsRaiseTheirHostError) {
-  auto first = real_scalar(0);
-  auto ok = real_row(modes_with({}));
-  auto short_modes = real_row(std::vector<double>(15, 0.0));
-  auto endseries_sized = real_row(std::vector<double>(14, 0.0));
-  auto single = make_array(ArrayClass::Single, 1, 16);
-  auto complex = make_array(ArrayClass::Double, 4, 4, true);
-  auto sparse = make_array(ArrayClass::Double, 16, 1, false, true);
-  auto cell = make_array(ArrayClass::Cell, 1, 16);
-  struct Case {
-    int nlhs;
-    std::vector<const mxArray*> inputs;
-    const char* identifier;
-  };
-  const Case cases[] = {
-      {1, {}, "endresid:notEnoughInputs"},
-      {1, {ok.get()}, "endresid:notEnoughInputs"},
-      {3, {first.get(), ok.get()}, "endresid:tooManyOutputs"},
-      {1, {first.get(), short_modes.get()}, "endresid:tooFewValues"},
-      {1, {first.get(), endseries_sized.get()}, "endresid:tooFewValues"},
-      {1, {first.get(), single.get()}, "endresid:notRealDouble"},
-      {1, {first.get(), complex.get()}, "endresid:notRealDouble"},
-      {1, {first.get(), sparse.get()}, "endresid:notRealDouble"},
-      {1, {first.get(), cell.get()}, "endresid:notRealDouble"},
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(error_identifier(endresid_gateway, "endresid", c.nlhs, c.inputs), c.identifier);
 }
 
 }  // namespace

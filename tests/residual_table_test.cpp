@@ -210,7 +210,7 @@ TEST(ResidualTable, DIsTheMirrorOfAButForTheListedDeviations) {
 
 TEST(ResidualTable, NoWindowTermLiesBeyondCoefficientEight) {
   expansion::TableDefinition further = expansion::residual_definition;
-  further.largest_index = 10;
+  further.coefficients = 11;
   const SeriesSet rule = expansion::rule_table(further);
   for (Series s : expansion::all_series) {
     EXPECT_TRUE(rule[s][9].is_zero()) << expansion::series_letter(s);

@@ -1,10 +1,10 @@
-// The table generator: prints coefficient tables for people, or writes the C++ that evaluates
-// them.
+// The table generator: prints coefficient tables for people, or writes the compute units that
+// evaluate them.
 //
-//   generate_tables --modes 14 --coeffs 7 --budget 16      every term the rule gives, as fractions
-//   generate_tables --modes 16 --coeffs 8 --window 17 18   the same for a window of weights
-//   generate_tables --table endseries|endresid             a module's finished table
-//   generate_tables --emit-end-series FILE --emit-residual FILE   the generated sources
+//   generate_tables --modes 14 --coefficients 8 --budget 16      every term the rule gives
+//   generate_tables --modes 16 --coefficients 9 --window 17 18   the same for a window of weights
+//   generate_tables --table endseries|endresid                   a module's finished table
+//   generate_tables --write-units DIR        end_series.{h,cpp} and residual_sums.{h,cpp} in DIR
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -43,9 +43,9 @@ void write_file(const std::string& path, const std::string& text) {
 
 int usage() {
   std::fprintf(stderr,
-               "usage: generate_tables --modes K --coeffs J (--budget W | --window LO HI)\n"
+               "usage: generate_tables --modes K --coefficients J (--budget W | --window LO HI)\n"
                "       generate_tables --table endseries|endresid\n"
-               "       generate_tables [--emit-end-series FILE] [--emit-residual FILE]\n");
+               "       generate_tables --write-units DIR\n");
   return 2;
 }
 
@@ -62,15 +62,15 @@ int number(const char* text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  int modes = -1, coeffs = -1, lightest = 1, heaviest = -1;
-  std::string table_name, end_series_path, residual_path;
+  int modes = -1, coefficients = -1, lightest = 1, heaviest = -1;
+  std::string table_name, unit_dir;
   for (int i = 1; i < argc; ++i) {
     const std::string option = argv[i];
     const bool has_value = i + 1 < argc;
     if (option == "--modes" && has_value)
       modes = number(argv[++i]);
-    else if (option == "--coeffs" && has_value)
-      coeffs = number(argv[++i]);
+    else if (option == "--coefficients" && has_value)
+      coefficients = number(argv[++i]);
     else if (option == "--budget" && has_value)
       heaviest = number(argv[++i]);
     else if (option == "--window" && i + 2 < argc) {
@@ -78,31 +78,23 @@ int main(int argc, char** argv) {
       heaviest = number(argv[++i]);
     } else if (option == "--table" && has_value)
       table_name = argv[++i];
-    else if (option == "--emit-end-series" && has_value)
-      end_series_path = argv[++i];
-    else if (option == "--emit-residual" && has_value)
-      residual_path = argv[++i];
+    else if (option == "--write-units" && has_value)
+      unit_dir = argv[++i];
     else
       return usage();
   }
 
   try {
-    if (!end_series_path.empty() || !residual_path.empty()) {
+    if (!unit_dir.empty()) {
+      // The endseries table once: the residual table borrows terms from it.
       const SeriesSet end_series = expansion::end_series_table();
-      if (!end_series_path.empty()) {
-        const auto code =
-            table_code::end_series_body(end_series, expansion::end_series_definition.modes);
-        write_file(end_series_path,
-                   table_code::generated_banner("Body of end_series", "--emit-end-series", code) +
-                       code.text);
-      }
-      if (!residual_path.empty()) {
-        const auto code = table_code::residual_coefficients_body(
-            expansion::residual_table(end_series), expansion::residual_definition.modes);
-        write_file(residual_path,
-                   table_code::generated_banner("Residual coefficients of residual_estimate",
-                                                "--emit-residual", code) +
-                       code.text);
+      for (const table_code::Unit& unit :
+           {table_code::end_series_unit(end_series, expansion::end_series_definition),
+            table_code::residual_sums_unit(expansion::residual_table(end_series),
+                                           expansion::residual_definition,
+                                           expansion::residual_weights())}) {
+        write_file(unit_dir + "/" + unit.header_name, unit.header);
+        write_file(unit_dir + "/" + unit.source_name, unit.source);
       }
       return 0;
     }
@@ -114,11 +106,11 @@ int main(int argc, char** argv) {
       print_table(expansion::residual_table(), 'q');
       return 0;
     }
-    if (!table_name.empty() || modes < 1 || modes > expansion::largest_mode_count || coeffs < 0 ||
-        heaviest < lightest || heaviest > 47)
+    if (!table_name.empty() || modes < 1 || modes > expansion::largest_mode_count ||
+        coefficients < 1 || heaviest < lightest || heaviest > 47)
       return usage();
     const expansion::WeightCut cut{lightest, heaviest};
-    print_table(expansion::rule_table({modes, coeffs, {cut, cut, cut, cut}}), 'p');
+    print_table(expansion::rule_table({modes, coefficients, {cut, cut, cut, cut}}), 'p');
     return 0;
   } catch (const std::exception& error) {
     std::fprintf(stderr, "generate_tables: %s\n", error.what());

@@ -1,7 +1,9 @@
 #include "table_code.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -12,6 +14,8 @@ using expansion::Monomial;
 using expansion::Polynomial;
 using expansion::Series;
 using expansion::SeriesSet;
+
+const char* const write_units_command = "generate_tables --write-units generated";
 
 namespace {
 
@@ -41,13 +45,15 @@ class ProductPlan {
  private:
   void define(Monomial m) {
     if (m.degree() <= 1 || defined_.count(m.packed)) return;
-    // Prefer a factor whose cofactor is already formed; otherwise split off the last entry.
+    // Split off the first entry whose cofactor is a single entry or already formed; failing
+    // that, the first entry of all, and form its cofactor first.
     int split = -1;
     for (int k = 0; k < expansion::largest_mode_count; ++k) {
       if (m.exponent(k) == 0) continue;
       const Monomial rest{m.packed - Monomial::entry(k).packed};
-      if (split < 0 || rest.degree() == 1 || defined_.count(rest.packed)) split = k;
-      if (rest.degree() == 1 || defined_.count(rest.packed)) break;
+      const bool formed = rest.degree() == 1 || defined_.count(rest.packed) > 0;
+      if (split < 0 || formed) split = k;
+      if (formed) break;
     }
     const Monomial rest{m.packed - Monomial::entry(split).packed};
     define(rest);
@@ -136,6 +142,71 @@ std::string integer_form(const Polynomial& coefficient, const ProductPlan& produ
   return "(" + sum + ") / " + integer_literal(denominator);
 }
 
+std::string lower_letter(Series s) {
+  return std::string(1, static_cast<char>('a' + static_cast<int>(s)));
+}
+
+// "A_0, C_0, C_1 and D_0": the coefficients that are identically zero.
+std::string zero_coefficients(const SeriesSet& table) {
+  std::vector<std::string> names;
+  for (Series s : expansion::all_series)
+    for (std::size_t j = 0; j < table[s].size(); ++j)
+      if (table[s][j].is_zero())
+        names.push_back(std::string(1, expansion::series_letter(s)) + "_" + std::to_string(j));
+  std::string text;
+  for (std::size_t i = 0; i < names.size(); ++i)
+    text += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
+  return text.empty() ? "none" : text;
+}
+
+std::string banner(const std::string& what, const Code& code) {
+  std::string counts = std::to_string(code.terms) + " terms, " +
+                       std::to_string(code.multiplications) + " multiplications";
+  if (code.divisions > 0) counts += ", " + std::to_string(code.divisions) + " divisions";
+  return "// GENERATED FILE: DO NOT EDIT.\n//\n// " + what +
+         ", written by the table generator from the exact\n// transfer-matrix rule, the table "
+         "definitions and their listed deviations:\n//   " +
+         write_units_command + "\n// " + counts + ".\n";
+}
+
+// Breaks each statement longer than 100 columns before a + or - (whitespace only: the
+// arithmetic is unchanged), continuing four columns deeper.
+std::string wrapped(const std::string& text) {
+  constexpr std::size_t width = 100;
+  std::string out;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    const std::string indent(line.find_first_not_of(' ') + 4, ' ');
+    while (line.size() > width) {
+      std::size_t cut = std::string::npos;
+      for (std::size_t i = line.find_first_not_of(' '); i < width; ++i)
+        if (line[i] == ' ' && (line[i + 1] == '+' || line[i + 1] == '-') && line[i + 2] == ' ')
+          cut = i;
+      if (cut == std::string::npos || cut <= indent.size()) break;
+      out += line.substr(0, cut) + "\n";
+      line = indent + line.substr(cut + 1);
+    }
+    out += line + "\n";
+    start = end + 1;
+  }
+  return out;
+}
+
+std::string include_guard(const std::string& header_name) {
+  std::string guard = "GENERATED_";
+  for (char ch : header_name) guard += ch == '.' ? '_' : static_cast<char>(std::toupper(ch));
+  return guard;
+}
+
+std::string wrap_header(const std::string& name, const std::string& banner_text,
+                        const std::string& body) {
+  const std::string guard = include_guard(name);
+  return banner_text + "#ifndef " + guard + "\n#define " + guard + "\n\n" + body + "\n#endif\n";
+}
+
 }  // namespace
 
 double nearest_double(const mpq_class& value) {
@@ -161,26 +232,56 @@ double nearest_double(const mpq_class& value) {
   }
   const int against_half = cmp(2 * remainder, divisor);
   if (against_half > 0 || (against_half == 0 && mpz_odd_p(quotient.get_mpz_t()))) quotient += 1;
+  // The result is quotient * 2^-shift with a 53-bit quotient (54 bits after rounding up to a
+  // power of two): its binary exponent must lie in the normal range.
+  const long exponent = 52 - shift + (mpz_sizeinbase(quotient.get_mpz_t(), 2) > 53 ? 1 : 0);
+  if (exponent < -1022 || exponent > 1023)
+    throw std::domain_error("nearest_double: " + value.get_str() + " is outside the normal range");
   const double magnitude = std::ldexp(quotient.get_d(), static_cast<int>(-shift));
   return value < 0 ? -magnitude : magnitude;
+}
+
+mpq_class exact_literal(const std::string& literal) {
+  const auto e = literal.find_first_of("eE");
+  const std::string mantissa = literal.substr(0, e);
+  const auto dot = mantissa.find('.');
+  if (e == std::string::npos && dot == std::string::npos) {
+    mpq_class fraction(literal, 10);
+    fraction.canonicalize();
+    return fraction;
+  }
+  const std::string digits =
+      dot == std::string::npos ? mantissa : mantissa.substr(0, dot) + mantissa.substr(dot + 1);
+  const long fraction_digits =
+      dot == std::string::npos ? 0 : static_cast<long>(mantissa.size() - dot - 1);
+  const long scale =
+      (e == std::string::npos ? 0 : std::stol(literal.substr(e + 1))) - fraction_digits;
+  mpz_class power;
+  mpz_ui_pow_ui(power.get_mpz_t(), 10, static_cast<unsigned long>(std::labs(scale)));
+  mpq_class value = scale >= 0 ? mpq_class(mpz_class(digits, 10) * power)
+                               : mpq_class(mpz_class(digits, 10), power);
+  value.canonicalize();
+  return value;
 }
 
 Code end_series_body(const SeriesSet& table, int modes) {
   const ProductPlan products(table, 'p');
   Code code = preamble(products, modes, 'p');
   for (Series s : expansion::all_series) {
-    const char row = static_cast<char>('a' + static_cast<int>(s));
+    const std::string row = lower_letter(s);
     for (std::size_t j = 0; j < table[s].size(); ++j)
-      code.text += "  " + std::string(1, row) + "[" + std::to_string(j) +
+      code.text += "  " + row + "[" + std::to_string(j) +
                    "] = " + integer_form(table[s][j], products, code) + ";\n";
   }
   return code;
 }
 
-Code residual_coefficients_body(const SeriesSet& table, int modes) {
+Code residual_sums_body(const SeriesSet& table, int modes, const std::vector<double>& weights) {
   const ProductPlan products(table, 'q');
   Code code = preamble(products, modes, 'q');
   for (Series s : expansion::all_series) {
+    if (table[s].size() != weights.size())
+      throw std::logic_error("one residual weight per coefficient is needed");
     for (std::size_t k = 0; k < table[s].size(); ++k) {
       std::string sum;
       for (const auto& term : table[s][k].terms()) {
@@ -198,17 +299,89 @@ Code residual_coefficients_body(const SeriesSet& table, int modes) {
                    std::to_string(k) + " = " + (sum.empty() ? "0.0" : sum) + ";\n";
     }
   }
+  // The weighted sums, from left to right, k = 0 ... last.
+  code.text += "  ResidualSums sums;\n";
+  for (Series s : expansion::all_series) {
+    std::string sum;
+    for (std::size_t k = 0; k < weights.size(); ++k) {
+      const std::string c =
+          "c_" + std::string(1, expansion::series_letter(s)) + "_" + std::to_string(k);
+      sum += (sum.empty() ? "" : " + ") +
+             (weights[k] == 1.0 ? c : "residual_weights[" + std::to_string(k) + "] * " + c);
+      if (weights[k] != 1.0) ++code.multiplications;
+    }
+    code.text += "  sums." + lower_letter(s) + " = " + sum + ";\n";
+  }
+  code.text += "  return sums;\n";
   return code;
 }
 
-std::string generated_banner(const std::string& what, const std::string& option, const Code& code) {
-  std::string counts = std::to_string(code.terms) + " terms, " +
-                       std::to_string(code.multiplications) + " multiplications";
-  if (code.divisions > 0) counts += ", " + std::to_string(code.divisions) + " divisions";
-  return "// GENERATED FILE: DO NOT EDIT.\n// " + what +
-         ", written by the table generator from the exact\n// transfer-matrix rule and its "
-         "listed deviations:\n//   generate_tables " +
-         option + "\n// " + counts + ".\n";
+Unit end_series_unit(const SeriesSet& table, const expansion::TableDefinition& definition) {
+  const Code code = end_series_body(table, definition.modes);
+  const std::string banner_text = banner("The end-point series A, B, C and D", code);
+  const std::string modes = std::to_string(definition.modes);
+  const std::string last = std::to_string(definition.largest_index());
+  Unit unit;
+  unit.header_name = "end_series.h";
+  unit.header = wrap_header(
+      unit.header_name, banner_text,
+      "// Entries read from the mode vector: p_0 ... p_" + std::to_string(definition.modes - 1) +
+          ".\ninline constexpr int end_series_modes = " + modes +
+          ";\n// Scaled coefficients per row: 0 ... " + last +
+          ".\ninline constexpr int end_series_coefficients = " +
+          std::to_string(definition.coefficients) +
+          ";\n\n// The four rows, each end_series_coefficients doubles, named so that no call can "
+          "swap them.\nstruct EndSeriesRows {\n  double* a;\n  double* b;\n  double* c;\n  "
+          "double* d;\n};\n\n// Reads p[0 .. " +
+          std::to_string(definition.modes - 1) +
+          "] once and writes the rows a, b, c and d in that order, each from\n// coefficient 0 "
+          "up. Identically zero, and written as +0 for every input: " +
+          zero_coefficients(table) + ".\nvoid end_series(EndSeriesRows rows, const double* p);\n");
+  unit.source_name = "end_series.cpp";
+  unit.source = banner_text + "#include \"end_series.h\"\n\n" +
+                "void end_series(EndSeriesRows rows, const double* p) {\n" +
+                "  double* const a = rows.a;\n  double* const b = rows.b;\n" +
+                "  double* const c = rows.c;\n  double* const d = rows.d;\n" + wrapped(code.text) +
+                "}\n";
+  return unit;
+}
+
+Unit residual_sums_unit(const SeriesSet& table, const expansion::TableDefinition& definition,
+                        const std::vector<expansion::ResidualWeight>& weights) {
+  std::vector<double> weight_values;
+  std::string weight_list;
+  for (const auto& w : weights) {
+    const std::string literal = w.literal;
+    const mpq_class exact = exact_literal(literal);
+    weight_values.push_back(nearest_double(exact));
+    weight_list += "    " + double_literal(weight_values.back()) + ",  // " + literal + "\n";
+  }
+  const Code code = residual_sums_body(table, definition.modes, weight_values);
+  const std::string banner_text = banner("The residual sums of the end-point series", code);
+  Unit unit;
+  unit.header_name = "residual_sums.h";
+  unit.header = wrap_header(
+      unit.header_name, banner_text,
+      "// Entries read from the mode vector: q_0 ... q_" + std::to_string(definition.modes - 1) +
+          ".\ninline constexpr int residual_modes = " + std::to_string(definition.modes) +
+          ";\n// Residual coefficients per series: 0 ... " +
+          std::to_string(definition.largest_index()) +
+          ".\ninline constexpr int residual_coefficients = " +
+          std::to_string(definition.coefficients) +
+          ";\n\n// The weight of each residual coefficient in its sum: the nearest double of "
+          "the literal\n// beside it.\ninline constexpr double residual_weights[" +
+          std::to_string(weights.size()) + "] = {\n" + weight_list +
+          "};\n\n// r_A, r_B, r_C and r_D, named so that no caller can swap them.\n"
+          "struct ResidualSums {\n  double a;\n  double b;\n  double c;\n  double d;\n};\n\n"
+          "// The four residual sums of q[0 .. " +
+          std::to_string(definition.modes - 1) +
+          "]: each coefficient c_k is a sum of terms (its rational\n// rounded to the nearest "
+          "double) * (product of entries), and r = c_0 + w_1 c_1 + ... is added\n// from left "
+          "to right.\nResidualSums residual_sums(const double* q);\n");
+  unit.source_name = "residual_sums.cpp";
+  unit.source = banner_text + "#include \"residual_sums.h\"\n\n" +
+                "ResidualSums residual_sums(const double* q) {\n" + wrapped(code.text) + "}\n";
+  return unit;
 }
 
 }  // namespace table_code

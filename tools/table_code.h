@@ -1,36 +1,57 @@
-// Turns exact coefficient tables into straight-line C++ over doubles.
+// Turns exact coefficient tables into complete C++ compute units over doubles.
 #ifndef TOOLS_TABLE_CODE_H
 #define TOOLS_TABLE_CODE_H
 
 #include <string>
+#include <vector>
 
 #include "tables.h"
 
 namespace table_code {
 
 struct Code {
-  std::string text;  // statements, to be included inside a function body
+  std::string text;  // statements of a function body
   int multiplications = 0;
   int divisions = 0;
   int terms = 0;
 };
 
+// A generated compute unit: a header (banner, shape constants, typed signature) and a source
+// (banner, named intermediates, body), each a file's whole text.
+struct Unit {
+  std::string header_name, header;
+  std::string source_name, source;
+};
+
+// The command line that writes every unit, as each banner names it.
+extern const char* const write_units_command;
+
 // The body of end_series: reads p[0 .. modes-1] once, forms every shared product once, and writes
-// rows a, b, c and d (coefficients 0 .. largest_index). Each coefficient is one sum of integer
-// multiples of products divided once by a positive integer; throws std::logic_error when an
-// integer is not exact in a double (2^53 or more).
+// rows a, b, c and d in that order, each from coefficient 0 up. Each coefficient is one sum of
+// integer multiples of products divided once by a positive integer; throws std::logic_error when
+// an integer is not exact in a double (2^53 or more).
 Code end_series_body(const expansion::SeriesSet& table, int modes);
 
-// Statements defining const doubles c_A_0 ... c_D_<largest> from q[0 .. modes-1]: each term is
-// its coefficient rounded to the nearest double times its product of entries.
-Code residual_coefficients_body(const expansion::SeriesSet& table, int modes);
+// The body of residual_sums: const doubles c_A_0 ... c_D_<last> from q[0 .. modes-1], each term
+// its coefficient rounded to the nearest double times its product of entries, then the four
+// weighted sums c_0 + w_1 c_1 + ... added from left to right.
+Code residual_sums_body(const expansion::SeriesSet& table, int modes,
+                        const std::vector<double>& weights);
 
-// The double nearest an exact rational (ties to even).
+Unit end_series_unit(const expansion::SeriesSet& table,
+                     const expansion::TableDefinition& definition);
+Unit residual_sums_unit(const expansion::SeriesSet& table,
+                        const expansion::TableDefinition& definition,
+                        const std::vector<expansion::ResidualWeight>& weights);
+
+// The double nearest an exact rational (ties to even). Defined for 0 and for every value whose
+// nearest double is normal (magnitude 2^-1022 to DBL_MAX); throws std::domain_error for any
+// other, where rounding to a subnormal or past the largest double would need other rules.
 double nearest_double(const mpq_class& value);
 
-// The banner of a generated file: what it holds, the generator option that wrote it, and the
-// code's size.
-std::string generated_banner(const std::string& what, const std::string& option, const Code& code);
+// The exact value of a fraction ("1/3") or of a decimal literal ("9.62000962001e-05", read as
+// the compiler reads it).
+mpq_class exact_literal(const std::string& literal);
 
 }  // namespace table_code
 

@@ -5,6 +5,10 @@
 #ifndef HOST_MEX_H
 #define HOST_MEX_H
 
+#ifndef __cplusplus
+#error "This mex.h declares the host interface for C++ gateways only (it uses bool)"
+#endif
+
 #include <stddef.h>
 
 #if defined(_WIN32) && !defined(_WIN64)
@@ -17,9 +21,7 @@ typedef struct mxArray_tag mxArray;
 
 typedef enum { mxREAL = 0, mxCOMPLEX = 1 } mxComplexity;
 
-#ifdef __cplusplus
 extern "C" {
-#endif
 
 // A new real or complex double matrix of m rows and n columns, owned by the host.
 mxArray* mxCreateDoubleMatrix(mwSize m, mwSize n, mxComplexity flag);
@@ -27,7 +29,6 @@ mxArray* mxCreateDoubleMatrix(mwSize m, mwSize n, mxComplexity flag);
 double* mxGetPr(const mxArray* array);
 // First element converted to double, whatever the numeric class.
 double mxGetScalar(const mxArray* array);
-size_t mxGetM(const mxArray* array);
 size_t mxGetN(const mxArray* array);
 size_t mxGetNumberOfElements(const mxArray* array);
 bool mxIsDouble(const mxArray* array);
@@ -41,9 +42,6 @@ void mexErrMsgIdAndTxt(const char* id, const char* format, ...);
 
 // The gateway every module exports.
 void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]);
-
-#ifdef __cplusplus
 }
-#endif
 
 #endif

@@ -1,4 +1,5 @@
-// libFuzzer harness over one gateway (GATEWAY_MODULE) through the substitute host.
+// libFuzzer harness over one module's gateway (FUZZED_MODULE, its host function's name) through
+// the substitute host.
 //
 // The fuzzer chooses nlhs, nrhs and every input's class, shape, storage and values, NaN and
 // infinities included. Properties: a call either ends in the module's host error, and then its
@@ -14,9 +15,12 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "gateway_call.h"
+#include "end_series.h"
+#include "gateways.h"
+#include "residual_sums.h"
 
 namespace {
 
@@ -93,22 +97,23 @@ bool numeric(const Input& in) {
   std::abort();
 }
 
-#if GATEWAY_MODULE == 1
-const char module[] = "endseries";
-const substitute_host::Gateway gateway = endseries_gateway;
-constexpr int output_count = 4, modes = 14;
-constexpr std::size_t output_rows = 1, output_cols = 8;
-#elif GATEWAY_MODULE == 2
-const char module[] = "endresid";
-const substitute_host::Gateway gateway = endresid_gateway;
-constexpr int output_count = 2, modes = 16;
-constexpr std::size_t output_rows = 1, output_cols = 1;
-#else
-const char module[] = "legendre";
-const substitute_host::Gateway gateway = legendre_gateway;
-constexpr int output_count = 1, modes = 0;
-constexpr std::size_t output_rows = 0, output_cols = 0;
-#endif
+#define FUZZED_NAME_TEXT(name) #name
+#define FUZZED_NAME(name) FUZZED_NAME_TEXT(name)
+constexpr std::string_view module = FUZZED_NAME(FUZZED_MODULE);
+
+// What a call within the limits returns: output_count outputs of one fixed shape, read from
+// `modes` values of the second input (legendre's shape depends on its inputs instead).
+struct Shape {
+  int output_count, modes;
+  std::size_t output_rows, output_cols;
+};
+constexpr Shape shape = module == "endseries"
+                            ? Shape{4, end_series_modes, 1, std::size_t{end_series_coefficients}}
+                        : module == "endresid" ? Shape{2, residual_modes, 1, 1}
+                                               : Shape{1, 0, 0, 0};
+static_assert(module == "endseries" || module == "endresid" || module == "legendre");
+constexpr int output_count = shape.output_count, modes = shape.modes;
+constexpr std::size_t output_rows = shape.output_rows, output_cols = shape.output_cols;
 
 // Whether the module must accept the call, and for legendre the table's shape.
 bool acceptable(int nlhs, const std::vector<Input>& inputs,
@@ -153,7 +158,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   const bool too_large = rows * cols * sizeof(double) > largest_array_bytes;
   std::vector<substitute_host::Array> outputs;
   try {
-    outputs = substitute_host::call(gateway, nlhs, pointers);
+    outputs = substitute_host::call(gateways_by_name().at(std::string(module)), nlhs, pointers);
   } catch (const substitute_host::HostError& error) {
     if (error.identifier.rfind(std::string(module) + ":", 0) == 0) {
       if (must_accept) violated("a call within the limits raised an error");
@@ -177,7 +182,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
       std::memcpy(&bits, &v, sizeof bits);
       if (bits == 0x7f7f7f7f7f7f7f7fULL) violated("an output element left unwritten");
     }
-    if (modes == 16 && slot == 1 && substitute_host::values_of(out)[0] != 15.0)
+    if (module == "endresid" && slot == 1 && substitute_host::values_of(out)[0] != 15.0)
       violated("endresid's second result is not 15");
   }
   return 0;

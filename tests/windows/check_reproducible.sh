@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # A second cross build from the same sources, in another folder, gives the same bytes.
-# Usage: check_reproducible.sh SOURCE_DIR TABLE_GENERATOR FIRST_MODULE_DIR SCRATCH_BUILD_DIR
+# Usage: check_reproducible.sh SOURCE_DIR FIRST_MODULE_DIR SCRATCH_BUILD_DIR
 set -euo pipefail
-source=$1 generator=$2 first=$3 again=$4
+source=$1 first=$2 again=$3
 rm -rf "$again"
 cmake -S "$source" -B "$again" -DCMAKE_TOOLCHAIN_FILE="$source/cmake/mingw-i686.cmake" \
-  -DCMAKE_BUILD_TYPE=Release -DTABLE_GENERATOR="$generator" >/dev/null
+  -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$again" -j "$(nproc)" >/dev/null
 for module in endseries endresid legendre; do
   cmp "$first/$module.mexw32" "$again/modules/$module.mexw32"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Runs the shared gateway cases through the .mexw32 modules under wine and through the Linux
-# build, and compares the two reports bit for bit.
+# Runs the table of host calls through the .mexw32 modules under wine, where the Windows test
+# host checks each outcome against the table, and through the Linux build, and compares the two
+# reports bit for bit.
 # Usage: compare_with_linux.sh WINE MODULE_DIR LINUX_REPORT_PROGRAM WINEPREFIX
 set -euo pipefail
 wine=$1 modules=$2 linux_report=$3
@@ -9,7 +10,12 @@ mkdir -p "$WINEPREFIX"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 "$linux_report" >"$work/linux.txt"
-(cd "$modules" && "$wine" wine_host.exe) | tr -d '\r' >"$work/windows.txt"
+if ! (cd "$modules" && "$wine" wine_host.exe 2>"$work/checks.txt") | tr -d '\r' >"$work/windows.txt"; then
+  echo "FAIL: the Windows modules do not give what the table expects:"
+  tr -d '\r' <"$work/checks.txt" | head -n 40
+  exit 1
+fi
+tr -d '\r' <"$work/checks.txt" | tail -n 1
 cases=$(wc -l <"$work/linux.txt")
 [ "$cases" -gt 0 ] || { echo "FAIL: no cases"; exit 1; }
 if ! diff "$work/linux.txt" "$work/windows.txt" >"$work/diff.txt"; then

@@ -1,23 +1,25 @@
 // A Windows host for the .mexw32 modules: loads each with LoadLibrary, finds mexFunction with
-// GetProcAddress and runs the shared gateway cases, printing the same report as the Linux
-// substitute host. Errors end a call by jumping back here: the modules' statically linked
-// runtimes cannot unwind a C++ exception thrown by another library.
+// GetProcAddress and runs the table of host calls, checking each outcome against the table and
+// printing the same report as the Linux substitute host. Errors end a call by jumping back
+// here: the modules' statically linked runtimes cannot unwind a C++ exception thrown by another
+// library.
 #include <windows.h>
 
 #include <cstdio>
 #include <map>
 #include <string>
 
-#include "gateway_cases.h"
+#include "host_calls.h"
 #include "substitute_host.h"
 
 namespace {
 
 void* jump_buffer[5];
-std::string raised_identifier;
+std::string raised_identifier, raised_message;
 
-void jump_back(const char* identifier, const char*) {
+void jump_back(const char* identifier, const char* message) {
   raised_identifier = identifier;
+  raised_message = message;
   __builtin_longjmp(jump_buffer, 1);
 }
 
@@ -48,20 +50,29 @@ int main() {
     }
     gateways[module] = entry;
   }
-  const auto cases = gateway_cases::shared_cases();
-  for (std::size_t i = 0; i < cases.size(); ++i) {
-    const auto& c = cases[i];
-    const auto inputs = gateway_cases::make_inputs(c);
-    std::vector<const mxArray*> pointers = gateway_cases::pointers_to(inputs);
+  int failures = 0;
+  const auto calls = host_calls::host_calls();
+  for (std::size_t i = 0; i < calls.size(); ++i) {
+    const auto& call = calls[i];
+    const auto inputs = host_calls::make_inputs(call);
+    std::vector<const mxArray*> pointers = host_calls::pointers_to(inputs);
     // Exactly max(nlhs, 1) output slots, as the host gives.
-    const std::size_t slot_count = c.nlhs > 1 ? static_cast<std::size_t>(c.nlhs) : 1;
+    const std::size_t slot_count = call.nlhs > 1 ? static_cast<std::size_t>(call.nlhs) : 1;
     std::vector<mxArray*> slots(slot_count, nullptr);
-    const bool returned =
-        call_gateway(gateways.at(c.module), c.nlhs, slots.data(), static_cast<int>(pointers.size()),
-                     pointers.empty() ? nullptr : pointers.data());
-    std::puts(returned ? gateway_cases::report_outputs(i, c, slots.data(), slot_count).c_str()
-                       : gateway_cases::report_error(i, c, raised_identifier).c_str());
+    const bool returned = call_gateway(gateways.at(call.module), call.nlhs, slots.data(),
+                                       static_cast<int>(pointers.size()),
+                                       pointers.empty() ? nullptr : pointers.data());
+    std::puts(returned ? host_calls::report_outputs(i, call, slots.data(), slot_count).c_str()
+                       : host_calls::report_error(i, call, raised_identifier).c_str());
+    const std::string fault =
+        returned ? host_calls::check_outputs(call, slots.data(), slot_count)
+                 : host_calls::check_error(call, raised_identifier, raised_message);
+    if (!fault.empty()) {
+      std::fprintf(stderr, "call %zu of %s: %s\n", i, call.module.c_str(), fault.c_str());
+      ++failures;
+    }
     for (mxArray* out : slots) substitute_host::ArrayDeleter()(out);
   }
-  return 0;
+  std::fprintf(stderr, "%zu calls, %d not as the table expects\n", calls.size(), failures);
+  return failures == 0 ? 0 : 1;
 }

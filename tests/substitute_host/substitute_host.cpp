@@ -239,9 +239,6 @@ double mxGetScalar(const mxArray* array) {
   return substitute_host::load(array, 0);
 }
 
-size_t mxGetM(const mxArray* array) {
-  return array->rows;
-}
 size_t mxGetN(const mxArray* array) {
   return array->cols;
 }

@@ -1,0 +1,27 @@
+// GENERATED FILE: DO NOT EDIT.
+//
+// The end-point series A, B, C and D, written by the table generator from the exact
+// transfer-matrix rule, the table definitions and their listed deviations:
+//   generate_tables --write-units generated
+// 845 terms, 784 multiplications, 28 divisions.
+#ifndef GENERATED_END_SERIES_H
+#define GENERATED_END_SERIES_H
+
+// Entries read from the mode vector: p_0 ... p_13.
+inline constexpr int end_series_modes = 14;
+// Scaled coefficients per row: 0 ... 7.
+inline constexpr int end_series_coefficients = 8;
+
+// The four rows, each end_series_coefficients doubles, named so that no call can swap them.
+struct EndSeriesRows {
+  double* a;
+  double* b;
+  double* c;
+  double* d;
+};
+
+// Reads p[0 .. 13] once and writes the rows a, b, c and d in that order, each from
+// coefficient 0 up. Identically zero, and written as +0 for every input: A_0, C_0, C_1 and D_0.
+void end_series(EndSeriesRows rows, const double* p);
+
+#endif

@@ -1,0 +1,89 @@
+// The table of host calls through the substitute host, and the gateway behaviour that a table
+// of single calls cannot state.
+#include "host_calls.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+
+#include "gateways.h"
+
+namespace {
+
+using substitute_host::HostError;
+
+TEST(HostCalls, EveryCallRaisesItsErrorOrReturnsItsOutputs) {
+  const auto calls = host_calls::host_calls();
+  for (std::size_t i = 0; i < calls.size(); ++i) {
+    const auto& call = calls[i];
+    const auto inputs = host_calls::make_inputs(call);
+    std::string fault;
+    try {
+      const auto outputs = substitute_host::call(gateways_by_name().at(call.module), call.nlhs,
+                                                 host_calls::pointers_to(inputs));
+      std::vector<mxArray*> slots;
+      for (const auto& out : outputs) slots.push_back(out.get());
+      fault = host_calls::check_outputs(call, slots.data(), slots.size());
+    } catch (const HostError& error) {
+      fault = host_calls::check_error(call, error.identifier, error.what());
+    }
+    EXPECT_EQ(fault, "") << "call " << i << " of " << call.module;
+  }
+}
+
+std::vector<double> values_of_slot(const std::vector<substitute_host::Array>& outputs, int s) {
+  return substitute_host::values_of(outputs.at(s).get());
+}
+
+TEST(HostCalls, FewerOutputsAreTheLeadingOnesOfTheFullCall) {
+  auto first = substitute_host::real_scalar(0);
+  std::vector<double> modes(20);
+  for (std::size_t k = 0; k < modes.size(); ++k) modes[k] = 1.0 / static_cast<double>(k + 3);
+  auto p = substitute_host::real_matrix(4, 5, modes);
+  const std::pair<const char*, int> modules[] = {{"endseries", 4}, {"endresid", 2}};
+  for (const auto& [module, output_count] : modules) {
+    const auto gateway = gateways_by_name().at(module);
+    const auto all = substitute_host::call(gateway, output_count, {first.get(), p.get()});
+    for (int nlhs = 0; nlhs < static_cast<int>(all.size()); ++nlhs) {
+      const auto fewer = substitute_host::call(gateway, nlhs, {first.get(), p.get()});
+      for (std::size_t s = 0; s < fewer.size(); ++s)
+        EXPECT_EQ(values_of_slot(fewer, s), values_of_slot(all, s)) << module << " " << nlhs;
+    }
+  }
+}
+
+TEST(HostCalls, LargestDegreeBelowTheLimitReachesTheHost) {
+  // N = 2^31 - 2 passes the degree check; the table is then the host's to refuse.
+  auto points = substitute_host::real_row({0.5});
+  auto degree = substitute_host::real_scalar(2147483646.0);
+  try {
+    substitute_host::call(legendre_gateway, 1, {points.get(), degree.get()});
+    FAIL() << "the host created a 16 GiB table";
+  } catch (const HostError& error) {
+    EXPECT_EQ(error.identifier, "substitute:outOfMemory");
+  }
+}
+
+TEST(HostCalls, HelpListsExactlyTheIdentifiersTheModuleRaises) {
+  std::map<std::string, std::set<std::string>> raised;
+  for (const auto& call : host_calls::host_calls())
+    if (!call.error.empty()) raised[call.module].insert(call.error);
+  for (const auto& [module, gateway] : gateways_by_name()) {
+    std::ifstream file(std::string(MODULE_SOURCE_DIR) + "/" + module + "/" + module + ".m");
+    std::stringstream contents;
+    contents << file.rdbuf();
+    const std::string help = contents.str();
+    ASSERT_FALSE(help.empty()) << module;
+    std::set<std::string> listed;
+    const std::regex identifier(module + ":[A-Za-z]+");
+    for (auto it = std::sregex_iterator(help.begin(), help.end(), identifier);
+         it != std::sregex_iterator(); ++it)
+      listed.insert(it->str());
+    EXPECT_EQ(listed, raised[module]) << "help " << module;
+  }
+}
+
+}  // namespace

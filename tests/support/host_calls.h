@@ -1,0 +1,56 @@
+// The one table of host calls that every host layer runs: the substitute host (GoogleTest and
+// the case report), the Windows modules under wine, and GNU Octave (from a data file the build
+// writes). Each case gives the call and what must come of it: the identifier of the host error
+// it raises, or the shape, and where they are known the values, of every output.
+#ifndef TESTS_SUPPORT_HOST_CALLS_H
+#define TESTS_SUPPORT_HOST_CALLS_H
+
+#include <string>
+#include <vector>
+
+#include "substitute_host.h"
+
+namespace host_calls {
+
+struct Input {
+  substitute_host::ArrayClass array_class;
+  std::size_t rows, cols;
+  bool complex = false, sparse = false;
+  std::vector<double> values;  // leading elements; the rest are zero
+};
+
+struct Output {
+  std::size_t rows, cols;
+  // Column-major, or empty when only the shape is prescribed here (the values are then checked
+  // by the exact tests, and bitwise between hosts). A NaN means NaN.
+  std::vector<double> values;
+  double tolerance = 0;  // largest |actual - expected|; 0 asks for equality
+};
+
+struct HostCall {
+  std::string module;  // "endseries", "endresid" or "legendre"
+  int nlhs;
+  std::vector<Input> inputs;
+  std::string error;            // the identifier the call must raise, or "" when it returns
+  std::vector<Output> outputs;  // when it returns: its max(nlhs, 1) outputs
+};
+
+std::vector<HostCall> host_calls();
+
+std::vector<substitute_host::Array> make_inputs(const HostCall& call);
+std::vector<const mxArray*> pointers_to(const std::vector<substitute_host::Array>& arrays);
+
+// What is wrong with a call's outcome, or "" when it is the one the table expects. A raised
+// error must also carry a message that says what is allowed.
+std::string check_error(const HostCall& call, const std::string& identifier,
+                        const std::string& message);
+std::string check_outputs(const HostCall& call, mxArray* const* slots, std::size_t slot_count);
+
+// One line: "<n> <module> ok <rows>x<cols>:<hex bits>,... | ..." or "<n> <module> error <id>".
+std::string report_outputs(std::size_t index, const HostCall& call, mxArray* const* slots,
+                           std::size_t slot_count);
+std::string report_error(std::size_t index, const HostCall& call, const std::string& identifier);
+
+}  // namespace host_calls
+
+#endif
