@@ -20,7 +20,8 @@ const expansion::SeriesSet& table() {
 }
 
 struct Rows {
-  double a[8], b[8], c[8], d[8];
+  double a[end_series_coefficients], b[end_series_coefficients], c[end_series_coefficients],
+      d[end_series_coefficients];
   const double* row(Series s) const {
     switch (s) {
       case Series::A:
@@ -64,7 +65,7 @@ TEST(EndSeries, DoublesAgreeWithTheExactTablesAtRandomModeVectors) {
     for (int k = 0; k < end_series_modes; ++k) exact_p[k] = p[k];
     const Rows rows = evaluate(p);
     for (Series s : expansion::all_series) {
-      for (int j = 0; j < 8; ++j) {
+      for (int j = 0; j < end_series_coefficients; ++j) {
         const expansion::Polynomial& coefficient = table()[s][j];
         mpq_class exact = 0, magnitude = 0;
         for (const auto& term : coefficient.terms()) {
@@ -101,7 +102,7 @@ TEST(EndSeries, ANotANumberReachesExactlyTheCoefficientsWithItsEntry) {
     p[k] = nan;
     const Rows rows = evaluate(p);
     for (Series s : expansion::all_series)
-      for (int j = 0; j < 8; ++j)
+      for (int j = 0; j < end_series_coefficients; ++j)
         EXPECT_EQ(std::isnan(rows.row(s)[j]), has_term_with(table()[s][j], k))
             << "p_" << k << " in " << expansion::series_letter(s) << "_" << j;
     EXPECT_EQ(rows.a[0], 0.0);
@@ -119,7 +120,7 @@ TEST(EndSeries, ReachOfSingleEntries) {
     return evaluate(p);
   };
   const Rows p13 = reached(13), p12 = reached(12), p11 = reached(11), p0 = reached(0);
-  for (int j = 0; j < 8; ++j) {
+  for (int j = 0; j < end_series_coefficients; ++j) {
     EXPECT_TRUE(std::isnan(p13.b[j]));
     EXPECT_FALSE(std::isnan(p13.a[j]) || std::isnan(p13.c[j]) || std::isnan(p13.d[j]));
     EXPECT_EQ(std::isnan(p12.a[j]), j >= 1);

@@ -76,6 +76,15 @@ TEST(ResidualEstimate, KnownSumsAndMeasures) {
        {1e-10, -1, -1, 1e-11},
        0,
        -1},
+      // Each tolerance term wins alone (or, for 6e-6, beside 0.003): its constant is pinned.
+      {"q1 = q10 = 1", {{1, 1}, {10, 1}}, {0, 0, 0, 0}, {-1, -1, -1, -1}, 2e-5, 0},
+      {"q3 = q8 = 1", {{3, 1}, {8, 1}}, {0, 0, 0, 0}, {-1, -1, -1, -1}, 4e-6, 0},
+      {"q4 = q7 = q14 = 1",
+       {{4, 1}, {7, 1}, {14, 1}},
+       {0, 0, 0, 0},
+       {-1, -1, -1, -1},
+       0.003006,
+       1e-12},
       {"q1 = q2 = q5 = 1",
        {{1, 1}, {2, 1}, {5, 1}},
        {0, 0, 0, -2.55664e-5},
@@ -160,7 +169,7 @@ TEST(ResidualEstimate, SumsAreTheTablesEvaluatedTermByTerm) {
     const Estimate e = estimate(q);
     for (expansion::Series s : expansion::all_series) {
       double sum = 0, magnitude = 0;
-      for (int k = 0; k <= 8; ++k) {
+      for (int k = 0; k < residual_coefficients; ++k) {
         double coefficient = 0, coefficient_magnitude = 0;
         for (const auto& term : table[s][k].terms()) {
           double product = table_code::nearest_double(term.coefficient);

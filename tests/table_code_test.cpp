@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -35,6 +36,38 @@ TEST(TableCode, EachCoefficientIsOneSumOverOneDenominator) {
   EXPECT_NE(code.text.find("a[0] = 0.0;"), std::string::npos);
   EXPECT_EQ(code.multiplications, 3);
   EXPECT_EQ(code.divisions, 1);
+}
+
+TEST(TableCode, LiteralsAreReadExactlyAndRoundedToNearest) {
+  struct Case {
+    const char* literal;
+    double nearest;  // as the compiler reads the same literal
+  };
+  const Case cases[] = {{"1", 1.0},
+                        {"1/3", 1.0 / 3.0},
+                        {"-2/7", -2.0 / 7.0},
+                        {"0.00952380952380952", 0.00952380952380952},
+                        {"9.62000962001e-05", 9.62000962001e-05},
+                        {"2.9019636863e-08", 2.9019636863e-08},
+                        {"0.1", 0.1},
+                        {"12.5e3", 12.5e3}};
+  for (const Case& c : cases)
+    EXPECT_EQ(table_code::nearest_double(table_code::exact_literal(c.literal)), c.nearest)
+        << c.literal;
+  EXPECT_EQ(table_code::exact_literal("0.25"), mpq_class(1, 4));
+  EXPECT_EQ(table_code::exact_literal("6/4"), mpq_class(3, 2));
+}
+
+TEST(TableCode, NearestDoubleRefusesValuesOutsideTheNormalRange) {
+  const mpq_class smallest_normal(mpz_class(1), mpz_class(1) << 1022);
+  EXPECT_EQ(table_code::nearest_double(smallest_normal), 0x1p-1022);
+  EXPECT_EQ(table_code::nearest_double(mpq_class(mpz_class(1) << 1023)), 0x1p1023);
+  EXPECT_THROW(table_code::nearest_double(smallest_normal / 2), std::domain_error);
+  EXPECT_THROW(table_code::nearest_double(-smallest_normal / 3), std::domain_error);
+  EXPECT_THROW(table_code::nearest_double(mpq_class(mpz_class(1) << 1024)), std::domain_error);
+  // Just below 2^1024 rounds up past the largest double.
+  EXPECT_THROW(table_code::nearest_double(mpq_class((mpz_class(1) << 1024) - 1)),
+               std::domain_error);
 }
 
 }  // namespace
