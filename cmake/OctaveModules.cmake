@@ -1,5 +1,7 @@
-# The modules as GNU Octave MEX files (<module>.mex), each from its module target, against
-# Octave's own mex.h, into ${OCTAVE_MODULE_DIR} beside their help files.
+# The modules for GNU Octave, each beside its help file: as MEX files (<module>.mex, against
+# Octave's own mex.h) in ${OCTAVE_MODULE_DIR}, the host-level test of the Windows
+# deliverable's gateways; and in Octave's own extension interface (<module>.oct) in
+# ${OCTAVE_NATIVE_DIR}, what Octave users run.
 require_program(MKOCTFILE "the Octave modules and their host tests are not built" mkoctfile)
 require_program(OCTAVE_CLI "the Octave modules and their host tests are not built" octave-cli)
 if(NOT MKOCTFILE OR NOT OCTAVE_CLI)
@@ -15,24 +17,31 @@ mkoctfile_value(OCTINCLUDEDIR OCTAVE_INCLUDE_DIR)
 mkoctfile_value(OCTLIBDIR OCTAVE_LIBRARY_DIR)
 
 set(OCTAVE_MODULE_DIR ${CMAKE_BINARY_DIR}/octave)
+set(OCTAVE_NATIVE_DIR ${CMAKE_BINARY_DIR}/octave-native)
 
-# add_octave_mex(<module>): <module>_octave, the MEX file <module>.mex with its help <module>.m.
-function(add_octave_mex module)
-  add_library(${module}_octave MODULE)
+# add_octave_module(<target> <interface target> <directory> <suffix> <module>): <module><suffix>
+# in <directory>, with its help <module>.m beside it (help reads a compiled function's text
+# from there).
+function(add_octave_module target interface directory suffix module)
+  add_library(${target} MODULE)
   # Octave's headers are a third party's: their warnings are not ours to fail on.
-  target_include_directories(${module}_octave SYSTEM PRIVATE ${OCTAVE_INCLUDE_DIR}/..
-                                                             ${OCTAVE_INCLUDE_DIR})
-  target_link_directories(${module}_octave PRIVATE ${OCTAVE_LIBRARY_DIR})
-  target_link_libraries(${module}_octave PRIVATE ${module}_module octinterp octave)
-  target_link_options(${module}_octave PRIVATE -Wl,-Bsymbolic)
-  set_target_properties(${module}_octave PROPERTIES
-    OUTPUT_NAME ${module} PREFIX "" SUFFIX ".mex"
-    LIBRARY_OUTPUT_DIRECTORY ${OCTAVE_MODULE_DIR})
-  # help <module> reads the text of the .m file beside the .mex.
-  configure_file(${PROJECT_SOURCE_DIR}/${module}/${module}.m ${OCTAVE_MODULE_DIR}/${module}.m
-                 COPYONLY)
+  target_include_directories(${target} SYSTEM PRIVATE ${OCTAVE_INCLUDE_DIR}/..
+                                                      ${OCTAVE_INCLUDE_DIR})
+  target_link_directories(${target} PRIVATE ${OCTAVE_LIBRARY_DIR})
+  target_link_libraries(${target} PRIVATE ${interface} octinterp octave)
+  target_link_options(${target} PRIVATE -Wl,-Bsymbolic)
+  set_target_properties(${target} PROPERTIES
+    OUTPUT_NAME ${module} PREFIX "" SUFFIX ${suffix} LIBRARY_OUTPUT_DIRECTORY ${directory})
+  configure_file(${PROJECT_SOURCE_DIR}/${module}/${module}.m ${directory}/${module}.m COPYONLY)
 endfunction()
 
+include(HelpText)
 foreach(module IN LISTS MODULES)
-  add_octave_mex(${module})
+  add_octave_module(${module}_octave ${module}_module ${OCTAVE_MODULE_DIR} .mex ${module})
+  add_octave_module(${module}_octave_native ${module}_native_module ${OCTAVE_NATIVE_DIR} .oct
+                    ${module})
+  # A native gateway carries its help as its docstring, from the same text.
+  set(help_dir ${CMAKE_BINARY_DIR}/help/${module})
+  help_text_header(${module} ${help_dir}/${module}_help.h)
+  target_include_directories(${module}_octave_native PRIVATE ${help_dir})
 endforeach()

@@ -1,21 +1,17 @@
-// Gateway of the host function [A, B, C, D] = endseries(first, p): the end-point series of the
-// mode vector p(1:14). The first input exists for the host's calling convention, which this
+// MEX gateway of the host function [A, B, C, D] = endseries(first, p): the end-point series of
+// the mode vector p(1:14). The first input exists for the host's calling convention, which this
 // family of functions shares; it is never read, and any value (for example 0) may be passed.
-#include "end_series.h"
-#include "input_checks.h"
-#include "mex.h"
-
-namespace {
-const char module_name[] = "endseries";
-constexpr int output_count = 4;
-}  // namespace
+#include "endseries_call.h"
+#include "mex_arguments.h"
 
 void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
-  using namespace host_checks;
-  if (!has_inputs(module_name, nrhs, 2, "endseries(first, p)") ||
-      !has_outputs(module_name, nlhs, output_count) ||
-      !has_real_doubles(module_name, prhs[1], 2, "mode vector p", end_series_modes))
+  using endseries_call::output_count;
+  host_checks::Fault fault;
+  if (!endseries_call::is_valid(
+          nlhs, nrhs, [&](int i) { return host_checks::mex_view(prhs[i]); }, fault)) {
+    host_checks::raise_mex_error(fault);
     return;
+  }
   // Only as many slots as the host gave are written; the other rows go to scratch space.
   const int slots = nlhs > 1 ? nlhs : 1;
   for (int i = 0; i < slots; ++i)

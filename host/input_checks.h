@@ -1,40 +1,55 @@
-// Input checks shared by the gateways.
+// Input checks shared by every gateway of every host.
 //
-// Every check raises a host error "<module>:<mnemonic>" whose message names the argument and
-// what is allowed (the host puts the function's name in front), and then returns false, so that
-// the gateway can return at once should a host ever come back from its error call.
+// A check looks at a host-neutral view of an argument, so that the MEX gateway and the
+// Octave-native gateway accept and refuse exactly the same calls with the same words. A check
+// that fails fills in a Fault, "<module>:<mnemonic>" and a message naming the argument and what
+// is allowed, and returns false; the gateway then raises the fault in its host's way.
 #ifndef HOST_INPUT_CHECKS_H
 #define HOST_INPUT_CHECKS_H
 
 #include <stddef.h>
 
-#include "mex.h"
-
 namespace host_checks {
 
-// Raises the host error "<module>:<mnemonic>" with a printf-style message.
-void raise_error(const char* module, const char* mnemonic, const char* format, ...)
+// What the checks need to know of one argument.
+struct ArgumentView {
+  bool is_double;   // class double (real or complex, full or sparse)
+  bool is_numeric;  // a numeric class: double, single or an integer class
+  bool is_complex;
+  bool is_sparse;
+  size_t elements;
+  size_t columns;  // the product of every dimension after the first, as mxGetN counts them
+};
+
+struct Fault {
+  char identifier[96] = "";
+  char message[400] = "";  // without the function's name, which the host puts in front
+};
+
+// Fills in the fault "<module>:<mnemonic>" with a printf-style message; returns false.
+bool fail(Fault& fault, const char* module, const char* mnemonic, const char* format, ...)
 #if defined(__GNUC__)
-    __attribute__((format(printf, 3, 4)))
+    __attribute__((format(printf, 4, 5)))
 #endif
     ;
 
 // At least `needed` inputs; `usage` shows the call, e.g. "endseries(first, p)".
-bool has_inputs(const char* module, int nrhs, int needed, const char* usage);
+bool has_inputs(Fault& fault, const char* module, int nrhs, int needed, const char* usage);
 
 // No more outputs requested than the function has.
-bool has_outputs(const char* module, int nlhs, int available);
+bool has_outputs(Fault& fault, const char* module, int nlhs, int available);
 
 // Input `position` (1-based) is a real, full array of class double.
-bool is_real_double(const char* module, const mxArray* input, int position, const char* role);
+bool is_real_double(Fault& fault, const char* module, const ArgumentView& input, int position,
+                    const char* role);
 
 // Input `position` is a real, full numeric array of any class, not empty.
-bool is_nonempty_real_numeric(const char* module, const mxArray* input, int position,
-                              const char* role);
+bool is_nonempty_real_numeric(Fault& fault, const char* module, const ArgumentView& input,
+                              int position, const char* role);
 
 // Input `position` is a real, full double array holding at least `needed` values.
-bool has_real_doubles(const char* module, const mxArray* input, int position, const char* role,
-                      size_t needed);
+bool has_real_doubles(Fault& fault, const char* module, const ArgumentView& input, int position,
+                      const char* role, size_t needed);
 
 }  // namespace host_checks
 

@@ -1,0 +1,55 @@
+// The checks of a call P = legendre(x, N), shared by every gateway: the same calls are accepted
+// and refused, with the same identifiers and messages, in every host.
+#ifndef LEGENDRE_LEGENDRE_CALL_H
+#define LEGENDRE_LEGENDRE_CALL_H
+
+#include <math.h>
+#include <stdint.h>
+
+#include "input_checks.h"
+#include "legendre_table.h"
+
+namespace legendre_call {
+
+inline constexpr char module_name[] = "legendre";
+
+// view_of(i) gives input i's ArgumentView, asked only for inputs that exist. On success `points`
+// is the number of points: the first `points` stored values of input 1.
+template <class ViewOf>
+bool inputs_are_valid(int nlhs, int nrhs, ViewOf view_of, int32_t& points,
+                      host_checks::Fault& fault) {
+  using namespace host_checks;
+  if (!has_inputs(fault, module_name, nrhs, 2, "legendre(x, N)") ||
+      !has_outputs(fault, module_name, nlhs, 1))
+    return false;
+  const ArgumentView x = view_of(0);
+  if (!is_real_double(fault, module_name, x, 1, "points x") ||
+      !is_nonempty_real_numeric(fault, module_name, view_of(1), 2, "degree N"))
+    return false;
+  // The points are the first n stored values, n being the column count.
+  if (x.columns > static_cast<size_t>(INT32_MAX))
+    return fail(fault, module_name, "tooManyPoints",
+                "input 1 (points x) may have at most %ld columns; it has %lu",
+                static_cast<long>(INT32_MAX), static_cast<unsigned long>(x.columns));
+  if (x.elements < x.columns)
+    return fail(fault, module_name, "tooFewValues",
+                "input 1 (points x) must hold at least as many values as it has columns "
+                "(at least one row); it has %lu columns and no rows",
+                static_cast<unsigned long>(x.columns));
+  points = static_cast<int32_t>(x.columns);
+  return true;
+}
+
+// The degree N, the first element of input 2 as a double: the table has N + 1 columns truncated
+// toward zero, a count of 0 to 2^31 - 1.
+inline bool degree_is_valid(double degree, host_checks::Fault& fault) {
+  const double columns = degree + 1.0;
+  return (isfinite(degree) && columns > -1.0 && columns < 2147483648.0) ||
+         host_checks::fail(fault, module_name, "badDegree",
+                           "input 2 (degree N) must be finite with -2 < N < 2^31 - 1; got %.17g",
+                           degree);
+}
+
+}  // namespace legendre_call
+
+#endif
