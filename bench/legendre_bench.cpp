@@ -1,5 +1,5 @@
-// Blocked legendre_table against the literal point-by-point loop and against a plain write of
-// the same number of bytes, side by side.
+// legendre_table (its own choice of fill, and each fill forced) against the literal
+// point-by-point loop and against a plain write of the same number of bytes, side by side.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -28,11 +28,21 @@ void set_bytes(benchmark::State& state, const Table& table) {
                           static_cast<std::int64_t>(table.values.size() * sizeof(double)));
 }
 
-void Blocked(benchmark::State& state) {
+void Chosen(benchmark::State& state) {
   Table table(static_cast<std::int32_t>(state.range(0)), static_cast<double>(state.range(1)));
   for (auto _ : state) {
     legendre_table(table.points.data(), static_cast<std::int32_t>(table.points.size()),
                    static_cast<double>(state.range(1)), table.values.data());
+    benchmark::ClobberMemory();
+  }
+  set_bytes(state, table);
+}
+
+void Forced(benchmark::State& state, LegendreFill fill) {
+  Table table(static_cast<std::int32_t>(state.range(0)), static_cast<double>(state.range(1)));
+  for (auto _ : state) {
+    legendre_table_filled(fill, table.points.data(), static_cast<std::int32_t>(table.points.size()),
+                          static_cast<double>(state.range(1)), table.values.data());
     benchmark::ClobberMemory();
   }
   set_bytes(state, table);
@@ -59,8 +69,16 @@ void PlainWrite(benchmark::State& state) {
   set_bytes(state, table);
 }
 
-#define TABLE_SIZES Args({1000000, 32})->Args({1000, 1000})->Unit(benchmark::kMillisecond)
-BENCHMARK(Blocked)->TABLE_SIZES;
+#define TABLE_SIZES                \
+  Args({1000000, 32})              \
+      ->Args({1000, 1000})         \
+      ->Repetitions(5)             \
+      ->ReportAggregatesOnly(true) \
+      ->Unit(benchmark::kMillisecond)
+BENCHMARK(Chosen)->TABLE_SIZES;
+BENCHMARK_CAPTURE(Forced, in_place, LegendreFill::in_place)->TABLE_SIZES;
+BENCHMARK_CAPTURE(Forced, wide, LegendreFill::wide)->TABLE_SIZES;
+BENCHMARK_CAPTURE(Forced, streaming, LegendreFill::streaming)->TABLE_SIZES;
 BENCHMARK(PointByPoint)->TABLE_SIZES;
 BENCHMARK(PlainWrite)->TABLE_SIZES;
 

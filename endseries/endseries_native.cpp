@@ -3,15 +3,14 @@
 #include <algorithm>
 
 #include "endseries_call.h"
-#include "octave_arguments.h"
 #include "endseries_help.h"
+#include "octave_arguments.h"
 
 DEFUN_DLD(endseries, args, nargout, endseries_help) {
   using endseries_call::output_count;
   host_checks::Fault fault;
   if (!endseries_call::is_valid(
-          nargout, args.length(), [&](int i) { return host_checks::octave_view(args(i)); },
-          fault))
+          nargout, args.length(), [&](int i) { return host_checks::octave_view(args(i)); }, fault))
     host_checks::raise_octave_error(endseries_call::module_name, fault);
   const NDArray modes = args(1).array_value();
   // Only as many results as requested, at least one; the other rows go to scratch space.

@@ -15,14 +15,14 @@ bool fail(Fault& fault, const char* module, const char* mnemonic, const char* fo
 }
 
 bool has_inputs(Fault& fault, const char* module, int nrhs, int needed, const char* usage) {
-  return nrhs >= needed || fail(fault, module, "notEnoughInputs", "needs %d inputs, as in %s; got %d",
-                                needed, usage, nrhs);
+  return nrhs >= needed || fail(fault, module, "notEnoughInputs",
+                                "needs %d inputs, as in %s; got %d", needed, usage, nrhs);
 }
 
 bool has_outputs(Fault& fault, const char* module, int nlhs, int available) {
-  return nlhs <= available || fail(fault, module, "tooManyOutputs",
-                                   "returns at most %d output%s; %d requested", available,
-                                   available == 1 ? "" : "s", nlhs);
+  return nlhs <= available ||
+         fail(fault, module, "tooManyOutputs", "returns at most %d output%s; %d requested",
+              available, available == 1 ? "" : "s", nlhs);
 }
 
 static const char* real_full_fault(const ArgumentView& input, bool need_double) {

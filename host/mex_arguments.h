@@ -8,8 +8,8 @@
 namespace host_checks {
 
 inline ArgumentView mex_view(const mxArray* input) {
-  return {mxIsDouble(input),   mxIsNumeric(input),           mxIsComplex(input),
-          mxIsSparse(input),   mxGetNumberOfElements(input), mxGetN(input)};
+  return {mxIsDouble(input), mxIsNumeric(input),           mxIsComplex(input),
+          mxIsSparse(input), mxGetNumberOfElements(input), mxGetN(input)};
 }
 
 // The host puts the function's name in front of the message. The message goes through "%s" so

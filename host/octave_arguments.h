@@ -14,9 +14,12 @@ inline ArgumentView octave_view(const octave_value& input) {
   // As mxGetN counts them: every dimension after the first.
   size_t columns = 1;
   for (int i = 1; i < dims.ndims(); ++i) columns *= static_cast<size_t>(dims(i));
-  return {input.is_double_type(), input.isnumeric(),
-          input.iscomplex(),      input.issparse(),
-          static_cast<size_t>(input.numel()), columns};
+  return {input.is_double_type(),
+          input.isnumeric(),
+          input.iscomplex(),
+          input.issparse(),
+          static_cast<size_t>(input.numel()),
+          columns};
 }
 
 // The same identifier and message as the MEX gateway's error, whose message the host prefixes

@@ -2,8 +2,8 @@
 // as the MEX gateway, written straight into Octave's own result array (a MEX result is filled
 // with zeros and then copied by the host).
 #include "legendre_call.h"
-#include "octave_arguments.h"
 #include "legendre_help.h"
+#include "octave_arguments.h"
 
 DEFUN_DLD(legendre, args, nargout, legendre_help) {
   using legendre_call::module_name;

@@ -11,10 +11,14 @@
 
 namespace {
 
-std::vector<double> table_of(const std::vector<double>& points, double degree) {
+// Every way of filling, forced; legendre_table itself picks one by the table's size.
+const LegendreFill all_fills[] = {LegendreFill::in_place, LegendreFill::wide,
+                                  LegendreFill::streaming};
+
+std::vector<double> table_of(const std::vector<double>& points, double degree, LegendreFill fill) {
   const auto n = static_cast<std::int32_t>(points.size());
   std::vector<double> table(points.size() * legendre_column_count(degree));
-  legendre_table(points.data(), n, degree, table.data());
+  legendre_table_filled(fill, points.data(), n, degree, table.data());
   return table;
 }
 
@@ -45,10 +49,12 @@ TEST(LegendreTable, RowsAtSpecialPointsAreExactIncludingSignedZeros) {
       {0.5, -0.5, {}},
       {0.5, -1.5, {}},
   };
-  for (const RowCase& c : cases) {
-    SCOPED_TRACE(testing::Message() << "x = " << c.x << ", N = " << c.degree);
-    EXPECT_EQ(bits_of(table_of({c.x}, c.degree)), bits_of(c.row));
-  }
+  for (const LegendreFill fill : all_fills)
+    for (const RowCase& c : cases) {
+      SCOPED_TRACE(testing::Message()
+                   << "x = " << c.x << ", N = " << c.degree << ", fill " << static_cast<int>(fill));
+      EXPECT_EQ(bits_of(table_of({c.x}, c.degree, fill)), bits_of(c.row));
+    }
 }
 
 TEST(LegendreTable, BlockedFillIsBitwiseThePointwiseOrder) {
@@ -60,16 +66,41 @@ TEST(LegendreTable, BlockedFillIsBitwiseThePointwiseOrder) {
       for (double& x : points) x = inside(random);
       if (n > 3) points[1] = 0.5, points[2] = 0.0, points[3] = 1.0;
       const std::size_t size = points.size() * legendre_column_count(degree);
-      std::vector<double> blocked(size, 7.0), pointwise(size, 9.0);
-      legendre_table(points.data(), n, degree, blocked.data());
+      std::vector<double> pointwise(size, 9.0);
       legendre_table_pointwise(points.data(), n, degree, pointwise.data());
-      EXPECT_EQ(bits_of(blocked), bits_of(pointwise)) << "n = " << n << ", N = " << degree;
+      for (const LegendreFill fill : all_fills) {
+        std::vector<double> filled(size, 7.0);
+        // Offset by one double, so that the streamed columns start off a 16-byte boundary.
+        std::vector<double> offset(size + 1, 7.0);
+        legendre_table_filled(fill, points.data(), n, degree, filled.data());
+        legendre_table_filled(fill, points.data(), n, degree, offset.data() + 1);
+        EXPECT_EQ(bits_of(filled), bits_of(pointwise))
+            << "n = " << n << ", N = " << degree << ", fill " << static_cast<int>(fill);
+        EXPECT_EQ(bits_of(std::vector<double>(offset.begin() + 1, offset.end())),
+                  bits_of(pointwise));
+      }
     }
   }
 }
 
+TEST(LegendreTable, TablesLargerThanTheCacheKeepTheirBits) {
+  // 60000 x 41 doubles is past the streaming size: legendre_table's own choice.
+  const std::int32_t n = 60000;
+  const double degree = 40;
+  ASSERT_GT(static_cast<std::size_t>(n) * 41 * sizeof(double), legendre_streaming_bytes);
+  std::mt19937_64 random(5);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  std::vector<double> points(n);
+  for (double& x : points) x = unit(random);
+  std::vector<double> chosen(static_cast<std::size_t>(n) * 41, 7.0), pointwise(chosen.size());
+  legendre_table(points.data(), n, degree, chosen.data());
+  legendre_table_pointwise(points.data(), n, degree, pointwise.data());
+  EXPECT_EQ(bits_of(chosen), bits_of(pointwise));
+}
+
 TEST(LegendreTable, ColumnsAreLaidOutByDegreeWithOneRowPerPoint) {
-  const std::vector<double> table = table_of({0.0, 0.25, 1.0}, 2);
+  std::vector<double> table(9);
+  legendre_table(std::vector<double>{0.0, 0.25, 1.0}.data(), 3, 2, table.data());
   // P_2(t) = (3t^2 - 1)/2 at t = -1, -0.5, 1
   EXPECT_EQ(table, (std::vector<double>{1, 1, 1, -1, -0.5, 1, 1, -0.125, 1}));
 }
