@@ -21,3 +21,9 @@ function(help_text_header module header)
        "// Written by the build from ${module}/${module}.m: do not edit.\ninline constexpr char ${module}_help[] =\n${literal}    \"\";\n")
   configure_file(${header}.new ${header} COPYONLY)
 endfunction()
+
+# Every module's help header, in ${HELP_HEADER_DIR}/<module>/<module>_help.h.
+set(HELP_HEADER_DIR ${CMAKE_BINARY_DIR}/help)
+foreach(module IN LISTS MODULES)
+  help_text_header(${module} ${HELP_HEADER_DIR}/${module}/${module}_help.h)
+endforeach()

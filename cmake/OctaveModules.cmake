@@ -35,13 +35,10 @@ function(add_octave_module target interface directory suffix module)
   configure_file(${PROJECT_SOURCE_DIR}/${module}/${module}.m ${directory}/${module}.m COPYONLY)
 endfunction()
 
-include(HelpText)
 foreach(module IN LISTS MODULES)
   add_octave_module(${module}_octave ${module}_module ${OCTAVE_MODULE_DIR} .mex ${module})
   add_octave_module(${module}_octave_native ${module}_native_module ${OCTAVE_NATIVE_DIR} .oct
                     ${module})
   # A native gateway carries its help as its docstring, from the same text.
-  set(help_dir ${CMAKE_BINARY_DIR}/help/${module})
-  help_text_header(${module} ${help_dir}/${module}_help.h)
-  target_include_directories(${module}_octave_native PRIVATE ${help_dir})
+  target_include_directories(${module}_octave_native PRIVATE ${HELP_HEADER_DIR}/${module})
 endforeach()

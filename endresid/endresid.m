@@ -2,21 +2,43 @@
 ## @deftypefn {} {[@var{E}, @var{k}] =} endresid (@var{first}, @var{q})
 ## Truncation-error measure of the end-point series of @code{endseries}.
 ##
-## @var{q} is a real double array whose first 16 elements are the amplitudes q_0 @dots{} q_15
-## of the Legendre modes of degree 1 to 16, taken in storage order whatever the shape of
-## @var{q}; further elements are ignored.  @var{first} exists for the calling convention of
-## this family of functions and is never read: pass any value, for example 0.
+## @var{q} is a real double array whose first 16 stored elements are the amplitudes
+## q_0 @dots{} q_15 of the Legendre modes of degree 1 to 16; further elements are ignored.  The
+## shape of @var{q} does not matter: a matrix is read in storage order, so a matrix of several
+## mode vectors is not read vector by vector (pass one vector a call).  @var{first} exists for
+## the calling convention of this family of functions and is never read: pass any value, for
+## example 0.
 ##
-## @var{E} is the largest of |r_A|, |r_B|, |r_D|, 2|r_C| and three tolerance terms, where r_X
-## adds up the terms of series X that lie in the two order weights just above its budget,
-## weighted by w_k = 1/(2k+1)!!.  Comparisons are ordered: a NaN |r_B| makes @var{E} NaN, any
-## other NaN candidate is passed over.  @var{k} is always 15.
+## @var{E} is the largest of |r_A|, |r_B|, |r_D|, 2|r_C| and three tolerance terms.  r_X adds
+## up the terms of series X that lie in the two order weights just above its budget, weighted
+## by w_k = 1/(2k+1)!!.  The tolerance terms stand for what even those terms leave out:
+##
+## @example
+## T_A = 0.003 |q_14| + 2e-5 q_6^2 + 2e-5 q_2 |q_9| + 2e-5 |q_1 q_10| + 6e-6 |q_4 q_7| + 4e-6 |q_3 q_8|
+## T_B = 0.05 |q_15| + 2e-4 q_6^2
+## T_C = 2e-4 |q_13| + 1e-5 q_5^2
+## @end example
+##
+## (q_2 keeps its sign in T_A, which may therefore be negative.)  Comparisons are ordered: a
+## NaN |r_B| makes @var{E} NaN, any other NaN candidate is passed over.  @var{k} is the
+## constant 15, the same for every call; it is part of the calling convention and carries no
+## information about @var{q}.
 ##
 ## Example:
 ## @example
 ## endresid (0, [zeros(1, 15), 1])   @result{} 0.05
 ## @end example
 ##
-## Errors: endresid:notEnoughInputs, endresid:tooManyOutputs, endresid:notRealDouble and
-## endresid:tooFewValues (@var{q} must be a real, full double array of at least 16 values).
+## Errors: endresid:notEnoughInputs (fewer than 2 inputs), endresid:tooManyOutputs (more
+## than 2), endresid:notRealDouble and endresid:tooFewValues (@var{q} must be a real, full
+## double array of at least 16 values).
 ## @end deftypefn
+
+%!test
+%! [E, k] = endresid (0, zeros (1, 16));
+%! assert ([E, k], [0, 15]);
+%!assert (endresid (0, [zeros(1, 15), 1]), 0.05)
+%!assert (endresid (0, [zeros(1, 14), 1, 0]), 0.003)
+%!assert (endresid (0, [zeros(1, 5), 1, zeros(1, 10)]), 8.22707e-5, 0.5e-10)
+%!error <at least 16 values> endresid (0, zeros (1, 15))
+%!error <at most 2 outputs> [a, b, c] = endresid (0, zeros (1, 16))

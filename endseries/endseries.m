@@ -2,11 +2,14 @@
 ## @deftypefn {} {[@var{A}, @var{B}, @var{C}, @var{D}] =} endseries (@var{first}, @var{p})
 ## End-point series of a Legendre mode vector.
 ##
-## @var{p} is a real double array whose first 14 elements are the amplitudes p_0 @dots{} p_13
-## of the Legendre modes of degree 1 to 14, taken in storage order whatever the shape of
-## @var{p}; further elements are ignored.  @var{first} exists for the calling convention of
-## this family of functions and is never read: pass any value, for example 0.  Each result
-## is a 1-by-8 row of scaled coefficients F_j = j! [sigma^j] F in the end variable
+## @var{p} is a real double array whose first 14 stored elements are the amplitudes
+## p_0 @dots{} p_13 of the Legendre modes of degree 1 to 14; further elements are ignored.  The
+## shape of @var{p} does not matter: a matrix is read in storage order, so a matrix of several
+## mode vectors is not read vector by vector (pass one vector a call).  @var{first} exists for
+## the calling convention of this family of functions and is never read: pass any value, for
+## example 0.
+##
+## Each result is a 1-by-8 row of scaled coefficients F_j = j! [sigma^j] F in the end variable
 ## sigma = (1 - t^2)/2, j = 0 @dots{} 7:
 ##
 ## @table @var
@@ -22,8 +25,8 @@
 ## @end table
 ##
 ## The four rows are the expansions, for a large parameter s, of the transfer matrix of
-## psi'' = (s^2 + u/4) psi over [-1, 1].  Fewer outputs may be requested: @code{a = endseries
-## (0, p)} returns just the row of A.
+## psi'' = (s^2 + u/4) psi over [-1, 1].  Fewer outputs may be requested:
+## @code{a = endseries (0, p)} returns just the row of A.
 ##
 ## Example:
 ## @example
@@ -31,6 +34,19 @@
 ## A  @result{}  0  -1/2  -1/24  0  1/48  1/1152  0  -1/2304
 ## @end example
 ##
-## Errors: endseries:notEnoughInputs, endseries:tooManyOutputs, endseries:notRealDouble and
-## endseries:tooFewValues (@var{p} must be a real, full double array of at least 14 values).
+## Errors: endseries:notEnoughInputs (fewer than 2 inputs), endseries:tooManyOutputs (more
+## than 4), endseries:notRealDouble and endseries:tooFewValues (@var{p} must be a real, full
+## double array of at least 14 values).
 ## @end deftypefn
+
+%!test
+%! [A, B, C, D] = endseries (0, [1, zeros(1, 13)]);
+%! assert (A, [0, -1/2, -1/24, 0, 1/48, 1/1152, 0, -1/2304], eps);
+%! assert (D, [0, 1/2, -1/24, 0, -1/48, 139/160160, 0, 1/2304], eps);
+%! assert ([B; C], [0, -1/24, -7/24, 0, 1/1152, 13/1152, 0, 0; 0, 0, 0, -1/24, 0, 0, 1/1152, 0], eps);
+%!test
+%! assert (endseries ({}, reshape ([zeros(1, 12), 1, 0], 2, 7)),
+%!         [0, -1/2, 45, -3825/2, 48450, -1526175/2, 7020405, -58503375/2]);
+%!error <at least 14 values> endseries (0, zeros (1, 13))
+%!error <needs 2 inputs> endseries (0)
+%!error <real, full double> endseries (0, single (zeros (1, 14)))

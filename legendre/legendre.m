@@ -2,9 +2,11 @@
 ## @deftypefn {} {@var{P} =} legendre (@var{x}, @var{N})
 ## Shifted Legendre polynomials P_0 @dots{} P_N of t = 2x - 1 at the points @var{x}.
 ##
-## @var{x} is a real double row of points, usually in [0, 1]; the number of points is its
-## column count and the points are its first stored values.  @var{N} is the degree: only its
-## first element counts, and the table has trunc(N + 1) columns.  Row i of @var{P} holds
+## @var{x} is a real double array of points, usually in [0, 1].  The number of points n is its
+## column count, and the points are its first n stored values: a row of n points gives n rows,
+## but a column vector counts as one point (its first value), and of a matrix only the first n
+## stored values are used.  @var{N} is the degree: only its first element counts, of any real
+## numeric class, and the table has trunc(N + 1) columns.  Row i of @var{P} holds
 ## P_0(2x_i - 1), @dots{}, P_N(2x_i - 1), computed by Bonnet's recurrence
 ## P_(j+1) = ((2j+1) t P_j - j P_(j-1)) / (j+1).
 ##
@@ -21,5 +23,11 @@
 ## legendre:tooManyPoints (more than 2^31 - 1 columns); for the degree legendre:notRealNumeric,
 ## legendre:emptyInput and legendre:badDegree (N must be finite with -2 < N < 2^31 - 1).
 ##
-## This module shadows Octave's own function of the same name while its folder is on the path.
+## This function shadows Octave's own @code{legendre} while it is on the path.
 ## @end deftypefn
+
+%!assert (legendre ([0 0.25 1], 3), [1 -1 1 -1; 1 -0.5 -0.125 0.4375; 1 1 1 1])
+%!assert (legendre ([0.25; 9; 9], 2), [1, -0.5, -0.125])
+%!assert (size (legendre ([0.1 0.2], -0.5)), [2 0])
+%!error <must be finite> legendre (0.5, NaN)
+%!error <needs 2 inputs> legendre (0.5)

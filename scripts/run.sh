@@ -1,21 +1,25 @@
 #!/usr/bin/env bash
-# Builds the modules and runs them: `run.sh demo` (the Octave demo), `run.sh test` (every test)
-# or `run.sh windows` (just the 32-bit Windows modules, into build/windows/modules). Installs what
+# Builds the modules and runs them: `run.sh demo` (the Octave demo), `run.sh test` (every test),
+# `run.sh windows` (just the 32-bit Windows modules, into build/windows/modules) or
+# `run.sh release` (the Octave package and the Windows zip, into build/release). Installs what
 # is missing from Debian's packages first; safe to run again.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 top=$PWD
 mode=${1:-}
 case "$mode" in
-  demo | test | windows) ;;
-  *) echo "usage: $0 demo|test|windows" >&2; exit 2 ;;
+  demo | test | windows | release) ;;
+  *) echo "usage: $0 demo|test|windows|release" >&2; exit 2 ;;
 esac
 
 packages=(cmake make g++ pkg-config libgmp-dev libgtest-dev libbenchmark-dev octave liboctave-dev)
 case "$mode" in
   # clang and its fuzzer runtime of the same version, for the sanitizer and fuzzing build.
-  test) packages+=(clang-14 libclang-rt-14-dev valgrind g++-mingw-w64-i686 wine wine32:i386) ;;
+  test)
+    packages+=(clang-14 libclang-rt-14-dev valgrind g++-mingw-w64-i686 wine wine32:i386 zip unzip)
+    ;;
   windows) packages+=(g++-mingw-w64-i686) ;;
+  release) packages+=(g++-mingw-w64-i686 zip) ;;
 esac
 missing=()
 for package in "${packages[@]}"; do
@@ -42,10 +46,14 @@ if [ "$mode" = windows ]; then
   ls -l build/windows/modules/*.mexw32
   exit 0
 fi
+if [ "$mode" = release ]; then
+  cmake --build build -j "$jobs" --target release
+  exit 0
+fi
 cmake --build build -j "$jobs"
 
 if [ "$mode" = demo ]; then
-  octave-cli --no-history --no-init-file --no-window-system --quiet scripts/demo.m build/octave
+  octave-cli --no-history --no-init-file --no-window-system --quiet scripts/demo.m build/octave-native
   exit 0
 fi
 

@@ -1,0 +1,42 @@
+## Usage: octave-cli check_octave_package.m TARBALL PACKAGE_NAME HOST_TEST_FILE...
+## Installs the package (pkg install -local, so HOME should be a fresh folder), loads it, checks
+## that help finds the help text, runs the host-level test files against the installed functions
+## and the package's own %! tests, counting passes and failures itself (pkg test reports but
+## always exits 0), and uninstalls it. Exits 1 on any failure.
+args = argv ();
+[tarball, name, host_tests] = deal (args{1}, args{2}, args(3:end));
+warning ("off", "Octave:shadowed-function");
+pkg ("install", "-local", tarball);
+pkg ("load", name);
+passed = 0;  failed = 0;
+function [passed, failed] = count (passed, failed, ok, what)
+  if (ok)
+    passed++;
+  else
+    failed++;
+    printf ("FAIL: %s\n", what);
+  endif
+endfunction
+for module = {"endseries", "endresid", "legendre"}
+  [passed, failed] = count (passed, failed,
+                            ! isempty (strfind (which (module{1}), [module{1} ".oct"])),
+                            sprintf ("%s is the package's compiled function", module{1}));
+  text = help (module{1});
+  [passed, failed] = count (passed, failed, ! isempty (strfind (text, [module{1} ":"])),
+                            sprintf ("help %s shows the help text", module{1}));
+  ## The package's own tests, in the help file beside the module.
+  [n, total] = test (module{1}, "quiet", stdout);
+  [passed, failed] = count (passed, failed, total > 0 && n == total,
+                            sprintf ("test %s: %d of %d", module{1}, n, total));
+endfor
+for i = 1:numel (host_tests)
+  [n, total] = test (host_tests{i}, "quiet", stdout);
+  [passed, failed] = count (passed, failed, total > 0 && n == total,
+                            sprintf ("%s: %d of %d", host_tests{i}, n, total));
+endfor
+pkg ("unload", name);
+pkg ("uninstall", "-local", name);
+installed = cellfun (@(d) d.name, pkg ("list"), "uniformoutput", false);
+[passed, failed] = count (passed, failed, ! any (strcmp (installed, name)), "pkg uninstall");
+printf ("%d passed, %d failed\n", passed, failed);
+exit (double (failed > 0));
