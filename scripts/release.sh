@@ -76,6 +76,8 @@ case "$kind" in
       "$source/host/input_checks.cpp" "$source/host/octave_arguments.h" \
       "$source/legendre/legendre_table.h" "$source/legendre/legendre_table.cpp" \
       "$source/endresid/residual_estimate.h" "$source/endresid/residual_estimate.cpp" \
+      "$source/endseries/correct_rounding.h" "$source/endseries/exact_coefficient.h" \
+      "$source/endseries/exact_coefficient.cpp" \
       "$source"/generated/*.h "$source"/generated/*.cpp "$top/src/"
     stamp "$(dirname "$top")"
     file="$out/$name-$version.tar.gz"

@@ -40,6 +40,9 @@ class ProductPlan {
     return text;
   }
   const std::string& statements() const { return statements_; }
+  // The same products as double-doubles: error-free for two entries, each further entry
+  // multiplied in with a relative error below 3 u^2.
+  const std::string& double_double_statements() const { return double_double_statements_; }
   int multiplications() const { return multiplications_; }
 
  private:
@@ -59,13 +62,16 @@ class ProductPlan {
     define(rest);
     statements_ += "  const double " + name(m) + " = " + name(rest) + " * " +
                    name(Monomial::entry(split)) + ";\n";
+    double_double_statements_ += "  const DoubleDouble " + name(m) + " = " +
+                                 (rest.degree() == 1 ? "two_product<fused>(" : "times<fused>(") +
+                                 name(rest) + ", " + name(Monomial::entry(split)) + ");\n";
     ++multiplications_;
     defined_.insert(m.packed);
   }
 
   char letter_;
   std::set<std::uint64_t> defined_;
-  std::string statements_;
+  std::string statements_, double_double_statements_;
   int multiplications_ = 0;
 };
 
@@ -95,25 +101,42 @@ std::string double_literal(double value) {
 
 const mpz_class exact_double_limit = mpz_class(1) << 53;
 
+// A coefficient over its one positive denominator: the integer multiple of each product,
+// each exact in a double (std::logic_error otherwise).
+struct IntegerTerms {
+  mpz_class denominator = 1;
+  std::vector<std::pair<mpz_class, Monomial>> terms;
+};
+
+IntegerTerms integer_terms(const Polynomial& coefficient) {
+  IntegerTerms form;
+  for (const auto& term : coefficient.terms())
+    mpz_lcm(form.denominator.get_mpz_t(), form.denominator.get_mpz_t(),
+            term.coefficient.get_den_mpz_t());
+  for (const auto& term : coefficient.terms()) {
+    const mpz_class integer =
+        term.coefficient.get_num() * (form.denominator / term.coefficient.get_den());
+    if (abs(integer) >= exact_double_limit)
+      throw std::logic_error("integer multiple " + integer.get_str() + " of " +
+                             term.monomial.to_string() + " is not exact in a double");
+    form.terms.push_back({integer, term.monomial});
+  }
+  if (form.denominator >= exact_double_limit) throw std::logic_error("denominator not exact");
+  return form;
+}
+
 // One coefficient as a sum of integer multiples of products over one positive denominator;
 // terms with the same integer share one multiplication.
 std::string integer_form(const Polynomial& coefficient, const ProductPlan& products, Code& code) {
   if (coefficient.is_zero()) return "0.0";
-  mpz_class denominator = 1;
-  for (const auto& term : coefficient.terms())
-    mpz_lcm(denominator.get_mpz_t(), denominator.get_mpz_t(), term.coefficient.get_den_mpz_t());
+  const IntegerTerms form = integer_terms(coefficient);
+  const mpz_class& denominator = form.denominator;
   // |integer| -> the products it multiplies, each with its sign (true for minus).
   std::map<mpz_class, std::vector<std::pair<bool, std::string>>> groups;
-  for (const auto& term : coefficient.terms()) {
-    const mpz_class integer =
-        term.coefficient.get_num() * (denominator / term.coefficient.get_den());
-    if (abs(integer) >= exact_double_limit)
-      throw std::logic_error("integer multiple " + integer.get_str() + " of " +
-                             term.monomial.to_string() + " is not exact in a double");
-    groups[abs(integer)].push_back({integer < 0, products.name(term.monomial)});
+  for (const auto& [integer, monomial] : form.terms) {
+    groups[abs(integer)].push_back({integer < 0, products.name(monomial)});
     ++code.terms;
   }
-  if (denominator >= exact_double_limit) throw std::logic_error("denominator not exact");
   std::string sum;
   auto append = [&sum](bool minus, const std::string& operand) {
     if (sum.empty())
@@ -316,33 +339,201 @@ Code residual_sums_body(const SeriesSet& table, int modes, const std::vector<dou
   return code;
 }
 
+namespace {
+
+// The error bound of a correctly rounded sum of `terms` double-double terms, per unit of the sum
+// of their magnitudes and of u^2 (u = 2^-53), after the division by `denominator`, rounded up.
+// Each term carries at most 15 u^2 of relative error (four products and one multiple, each
+// below 3 u^2); the sum of the high parts is error-free, and its errors and the low parts are
+// added in one double with 2 roundings a term, each below u times at most 1.01 times the sum
+// of magnitudes so far: together below (3 N^2 + 10 N + 30) u^2 times that sum.
+double bound_per_weight(std::size_t terms, const mpz_class& denominator) {
+  const double n = static_cast<double>(terms);
+  const double bound = (3 * n * n + 10 * n + 30) / denominator.get_d();
+  return std::nextafter(std::nextafter(bound, 1e300), 1e300);
+}
+
+// The factor list of a monomial, for the exact fallback's table: "{0, 0, 3}".
+std::string factor_list(Monomial m) {
+  std::string text;
+  for (int k = 0; k < expansion::largest_mode_count; ++k)
+    for (int e = 0; e < m.exponent(k); ++e) text += (text.empty() ? "" : ", ") + std::to_string(k);
+  return "{" + text + "}";
+}
+
+struct CorrectlyRounded {
+  std::string exact_terms;        // the rows of the fallback's term table
+  std::string coefficient_terms;  // its index, one row per series
+  std::string body;               // the double-double evaluation
+};
+
+CorrectlyRounded correctly_rounded_code(const SeriesSet& table, const ProductPlan& products,
+                                        int modes) {
+  CorrectlyRounded code;
+  for (int k = 0; k < modes; ++k)
+    code.body += "  const double p" + std::to_string(k) + " = p[" + std::to_string(k) + "];\n";
+  code.body += products.double_double_statements();
+  // The coefficients of a row are summed four at a time, their terms interleaved, so that the
+  // processor overlaps their chains of dependent additions.
+  constexpr std::size_t interleaved = 4;
+  int first = 0;
+  for (Series s : expansion::all_series) {
+    const std::string row = lower_letter(s);
+    const int series = static_cast<int>(s);
+    code.coefficient_terms += "    {";
+    for (std::size_t group = 0; group < table[s].size(); group += interleaved) {
+      const std::size_t end = std::min(group + interleaved, table[s].size());
+      std::vector<std::vector<std::string>> lines(end - group);
+      std::string results;
+      for (std::size_t j = group; j < end; ++j) {
+        const std::string where = row + "[" + std::to_string(j) + "]";
+        const std::string separator = j == 0 ? "" : ", ";
+        if (table[s][j].is_zero()) {
+          results += "  " + where + " = 0.0;\n";
+          code.coefficient_terms += separator + "{0, 0, 1.0}";
+          continue;
+        }
+        const std::string sum = "sum_" + row + std::to_string(j);
+        const IntegerTerms form = integer_terms(table[s][j]);
+        code.body += "  CorrectSum<fused> " + sum + ";\n";
+        for (const auto& [integer, monomial] : form.terms) {
+          const std::string product = monomial.degree() == 1
+                                          ? "entry(" + products.name(monomial) + ")"
+                                          : products.name(monomial);
+          lines[j - group].push_back(
+              abs(integer) == 1
+                  ? "  " + sum + (integer < 0 ? ".subtract(" : ".add(") + product + ");\n"
+                  : "  " + sum + ".add(" + product + ", " + integer_literal(integer) + ");\n");
+          code.exact_terms += "    {" + integer_literal(integer) + ", " +
+                              std::to_string(monomial.degree()) + ", " + factor_list(monomial) +
+                              "},\n";
+        }
+        const std::string denominator = integer_literal(form.denominator);
+        results += "  " + where + " = " + sum + ".quotient(" + denominator + ", " +
+                   double_literal(bound_per_weight(form.terms.size(), form.denominator)) +
+                   ", [&] { return exact(" + std::to_string(series) + ", " + std::to_string(j) +
+                   "); });\n";
+        code.coefficient_terms += separator + "{" + std::to_string(first) + ", " +
+                                  std::to_string(form.terms.size()) + ", " + denominator + "}";
+        first += static_cast<int>(form.terms.size());
+      }
+      for (std::size_t t = 0;; ++t) {
+        bool any = false;
+        for (const auto& coefficient : lines)
+          if (t < coefficient.size()) {
+            code.body += coefficient[t];
+            any = true;
+          }
+        if (!any) break;
+      }
+      code.body += results;
+    }
+    code.coefficient_terms += "},\n";
+  }
+  return code;
+}
+
+}  // namespace
+
 Unit end_series_unit(const SeriesSet& table, const expansion::TableDefinition& definition) {
+  const ProductPlan products(table, 'p');
   const Code code = end_series_body(table, definition.modes);
+  const CorrectlyRounded rounded = correctly_rounded_code(table, products, definition.modes);
   const std::string banner_text = banner("The end-point series A, B, C and D", code);
   const std::string modes = std::to_string(definition.modes);
-  const std::string last = std::to_string(definition.largest_index());
+  const std::string last_entry = std::to_string(definition.modes - 1);
+  const std::string coefficients = std::to_string(definition.coefficients);
   Unit unit;
   unit.header_name = "end_series.h";
   unit.header = wrap_header(
       unit.header_name, banner_text,
-      "// Entries read from the mode vector: p_0 ... p_" + std::to_string(definition.modes - 1) +
+      "// Entries read from the mode vector: p_0 ... p_" + last_entry +
           ".\ninline constexpr int end_series_modes = " + modes +
-          ";\n// Scaled coefficients per row: 0 ... " + last +
-          ".\ninline constexpr int end_series_coefficients = " +
-          std::to_string(definition.coefficients) +
+          ";\n// Scaled coefficients per row: 0 ... " + std::to_string(definition.largest_index()) +
+          ".\ninline constexpr int end_series_coefficients = " + coefficients +
           ";\n\n// The four rows, each end_series_coefficients doubles, named so that no call can "
           "swap them.\nstruct EndSeriesRows {\n  double* a;\n  double* b;\n  double* c;\n  "
-          "double* d;\n};\n\n// Reads p[0 .. " +
-          std::to_string(definition.modes - 1) +
-          "] once and writes the rows a, b, c and d in that order, each from\n// coefficient 0 "
-          "up. Identically zero, and written as +0 for every input: " +
-          zero_coefficients(table) + ".\nvoid end_series(EndSeriesRows rows, const double* p);\n");
+          "double* d;\n};\n\n"
+          "// Reads p[0 .. " +
+          last_entry +
+          "] once and writes the rows a, b, c and d in that "
+          "order, each from\n// coefficient 0 up. Identically zero, and written as +0 for every "
+          "input: " +
+          zero_coefficients(table) +
+          ".\n"
+          "// Where every entry is 0 or from 2^-150 to 2^150 in magnitude, every coefficient is "
+          "its exact\n// value at the given doubles rounded to nearest (ties to even), +0 where "
+          "that is 0; elsewhere\n// (NaN, infinities, very small or large entries) it is "
+          "end_series_plain's.\nvoid end_series(EndSeriesRows rows, const double* p);\n\n"
+          "// The ways end_series chooses from, for tests and benchmarks:\n"
+          "// whether every entry lies in the domain of the correctly rounded evaluation;\n"
+          "bool end_series_within_domain(const double* p);\n"
+          "// each coefficient as one sum of integer multiples of products, divided once, in "
+          "doubles;\nvoid end_series_plain(EndSeriesRows rows, const double* p);\n"
+          "// correctly rounded (within the domain) with Veltkamp/Dekker products, or with fused\n"
+          "// multiply-adds (-1, and nothing written, where the processor has none): both return "
+          "how\n// many coefficients the exact fallback decided, and give the same bits;\n"
+          "int end_series_rounded_unfused(EndSeriesRows rows, const double* p);\n"
+          "int end_series_rounded_fused(EndSeriesRows rows, const double* p);\n"
+          "// every coefficient by the exact fallback alone (within the domain).\n"
+          "void end_series_exact(EndSeriesRows rows, const double* p);\n");
   unit.source_name = "end_series.cpp";
-  unit.source = banner_text + "#include \"end_series.h\"\n\n" +
-                "void end_series(EndSeriesRows rows, const double* p) {\n" +
-                "  double* const a = rows.a;\n  double* const b = rows.b;\n" +
-                "  double* const c = rows.c;\n  double* const d = rows.d;\n" + wrapped(code.text) +
-                "}\n";
+  unit.source =
+      banner_text +
+      "#include \"end_series.h\"\n\n#include \"correct_rounding.h\"\n"
+      "#include \"exact_coefficient.h\"\n\nnamespace {\n\n"
+      "using correct_rounding::CorrectSum;\nusing correct_rounding::DoubleDouble;\n"
+      "using correct_rounding::entry;\nusing correct_rounding::ExactTerm;\n"
+      "using correct_rounding::times;\nusing correct_rounding::two_product;\n\n"
+      "// Every term of every coefficient, for the exact fallback: multiple, degree, factors.\n"
+      "constexpr ExactTerm exact_terms[] = {\n" +
+      rounded.exact_terms +
+      "};\n\n"
+      "// Each coefficient's terms in exact_terms (first, count) and its denominator.\n"
+      "struct CoefficientTerms {\n  int first, count;\n  double denominator;\n};\n"
+      "constexpr CoefficientTerms coefficient_terms[4][" +
+      coefficients + "] = {\n" + rounded.coefficient_terms +
+      "};\n\n"
+      "double exact_value(int series, int j, const double* p) {\n"
+      "  const CoefficientTerms& c = coefficient_terms[series][j];\n"
+      "  return c.count == 0 ? 0.0\n"
+      "                      : correct_rounding::exact_coefficient(exact_terms + c.first, "
+      "c.count,\n"
+      "                                                            c.denominator, p);\n}\n\n"
+      "// Every coefficient a correctly rounded sum; returns how many the exact fallback "
+      "decided.\ntemplate <bool fused>\nCORRECT_ROUNDING_INLINE int rounded(EndSeriesRows rows, "
+      "const double* p) {\n  int fallbacks = 0;\n"
+      "  auto exact = [&](int series, int j) {\n    ++fallbacks;\n"
+      "    return exact_value(series, j, p);\n  };\n"
+      "  double* const a = rows.a;\n  double* const b = rows.b;\n"
+      "  double* const c = rows.c;\n  double* const d = rows.d;\n" +
+      wrapped(rounded.body) +
+      "  return fallbacks;\n}\n\n}  // namespace\n\n"
+      "void end_series_plain(EndSeriesRows rows, const double* p) {\n"
+      "  double* const a = rows.a;\n  double* const b = rows.b;\n"
+      "  double* const c = rows.c;\n  double* const d = rows.d;\n" +
+      wrapped(code.text) +
+      "}\n\n"
+      "bool end_series_within_domain(const double* p) {\n"
+      "  return correct_rounding::within_domain(p, end_series_modes);\n}\n\n"
+      "int end_series_rounded_unfused(EndSeriesRows rows, const double* p) {\n"
+      "  return rounded<false>(rows, p);\n}\n\n"
+      "#if CORRECT_ROUNDING_FMA_DISPATCH\n"
+      "CORRECT_ROUNDING_FMA_TARGET static int rounded_fused(EndSeriesRows rows, const double* p) "
+      "{\n"
+      "  return rounded<true>(rows, p);\n}\n\n"
+      "int end_series_rounded_fused(EndSeriesRows rows, const double* p) {\n"
+      "  return correct_rounding::has_fused_multiply_add() ? rounded_fused(rows, p) : -1;\n}\n"
+      "#else\nint end_series_rounded_fused(EndSeriesRows, const double*) {\n  return -1;\n}\n"
+      "#endif\n\n"
+      "void end_series_exact(EndSeriesRows rows, const double* p) {\n"
+      "  double* const row[4] = {rows.a, rows.b, rows.c, rows.d};\n"
+      "  for (int series = 0; series < 4; ++series)\n"
+      "    for (int j = 0; j < end_series_coefficients; ++j) row[series][j] = exact_value(series, "
+      "j, p);\n}\n\n"
+      "void end_series(EndSeriesRows rows, const double* p) {\n"
+      "  if (!end_series_within_domain(p)) return end_series_plain(rows, p);\n"
+      "  if (end_series_rounded_fused(rows, p) < 0) end_series_rounded_unfused(rows, p);\n}\n";
   return unit;
 }
 

@@ -1,0 +1,149 @@
+// Correctly rounded evaluation of a coefficient (sum of integer multiples of products of entries)
+// / (positive integer): double-double arithmetic with an error bound, and an exact fallback
+// where the bound does not prove which double is nearest.
+//
+// Domain: every entry is 0 or has a magnitude from 2^-150 to 2^150. Then no product of up to
+// five entries, times an integer below 2^53, underflows or overflows in any step below (the
+// largest is below 2^803 and every error term of a product stays a normal double), so every
+// error-free transformation is exact and the bound holds. Outside the domain the caller
+// evaluates in plain doubles instead.
+#ifndef ENDSERIES_CORRECT_ROUNDING_H
+#define ENDSERIES_CORRECT_ROUNDING_H
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+namespace correct_rounding {
+
+#if defined(__GNUC__)
+#define CORRECT_ROUNDING_INLINE inline __attribute__((always_inline))
+#else
+#define CORRECT_ROUNDING_INLINE inline
+#endif
+
+// On x86-64 a second version uses fused multiply-adds where the processor has them: correct
+// rounding makes its results the same bits. (The 32-bit Windows build keeps SSE2 alone.)
+#if defined(__x86_64__) && defined(__GNUC__)
+#define CORRECT_ROUNDING_FMA_DISPATCH 1
+#define CORRECT_ROUNDING_FMA_TARGET __attribute__((target("fma")))
+inline bool has_fused_multiply_add() {
+  return __builtin_cpu_supports("fma");
+}
+#else
+#define CORRECT_ROUNDING_FMA_DISPATCH 0
+#endif
+
+inline constexpr double smallest_entry = 0x1p-150, largest_entry = 0x1p150;
+inline constexpr int largest_degree = 5;
+
+inline bool within_domain(const double* p, int count) {
+  for (int k = 0; k < count; ++k) {
+    const double a = std::fabs(p[k]);
+    // Written so that a NaN is outside.
+    if (!(a == 0.0 || (a >= smallest_entry && a <= largest_entry))) return false;
+  }
+  return true;
+}
+
+// hi + lo, exactly; lo is not necessarily below half an ulp of hi.
+struct DoubleDouble {
+  double hi, lo;
+};
+
+CORRECT_ROUNDING_INLINE DoubleDouble entry(double x) {
+  return {x, 0.0};
+}
+
+// a + b = s + e exactly (Knuth).
+CORRECT_ROUNDING_INLINE DoubleDouble two_sum(double a, double b) {
+  const double s = a + b;
+  const double b_virtual = s - a;
+  return {s, (a - (s - b_virtual)) + (b - b_virtual)};
+}
+
+// a * b = p + e exactly: with a fused multiply-add, or by Veltkamp/Dekker splitting (no
+// fused operation needed, as on the 32-bit Windows host). Both give the same two doubles.
+template <bool fused>
+CORRECT_ROUNDING_INLINE DoubleDouble two_product(double a, double b) {
+  const double p = a * b;
+  if constexpr (fused) {
+    return {p, std::fma(a, b, -p)};
+  } else {
+    constexpr double splitter = 134217729.0;  // 2^27 + 1
+    const double ca = splitter * a, cb = splitter * b;
+    const double a_hi = ca - (ca - a), a_lo = a - a_hi;
+    const double b_hi = cb - (cb - b), b_lo = b - b_hi;
+    return {p, ((a_hi * b_hi - p) + a_hi * b_lo + a_lo * b_hi) + a_lo * b_lo};
+  }
+}
+
+// x * b, with a relative error below 3 u^2 (u = 2^-53).
+template <bool fused>
+CORRECT_ROUNDING_INLINE DoubleDouble times(DoubleDouble x, double b) {
+  const DoubleDouble p = two_product<fused>(x.hi, b);
+  return {p.hi, p.lo + x.lo * b};
+}
+
+// The double nearest to any value within `bound` of y + e is y, for y = fl(y + e) and
+// |y| from 2^-960 on. A value at a midpoint is never proven: the exact fallback settles ties.
+inline bool nearest_is_proven(double y, double e, double bound) {
+  const double magnitude = std::fabs(y);
+  if (!(magnitude >= 0x1p-960)) return false;
+  std::uint64_t bits;
+  std::memcpy(&bits, &magnitude, sizeof bits);
+  const std::uint64_t exponent = bits >> 52;
+  const std::uint64_t ulp_bits = (exponent - 52) << 52;
+  double ulp;
+  std::memcpy(&ulp, &ulp_bits, sizeof ulp);
+  // Half the gaps to the neighbours: the one below is half as wide at a power of two.
+  const double half_up = 0.5 * ulp;
+  const double half_down = (bits & 0xFFFFFFFFFFFFFULL) == 0 ? 0.25 * ulp : 0.5 * ulp;
+  const double toward_larger = y > 0 ? e : -e;
+  // The margin covers the rounding of these two sums.
+  constexpr double margin = 1.0 - 0x1p-50;
+  return toward_larger + bound < half_up * margin && bound - toward_larger < half_down * margin;
+}
+
+// Sum of terms, each a double-double: the high parts by error-free sums, every error and low
+// part gathered in one double (as Ogita, Rump and Oishi's Sum2), and the sum of |high parts|
+// for the bound.
+template <bool fused>
+class CorrectSum {
+ public:
+  CORRECT_ROUNDING_INLINE void add(DoubleDouble term) {
+    const DoubleDouble s = two_sum(sum_, term.hi);
+    sum_ = s.hi;
+    errors_ += s.lo + term.lo;
+    weight_ += std::fabs(term.hi);
+  }
+  CORRECT_ROUNDING_INLINE void subtract(DoubleDouble term) { add({-term.hi, -term.lo}); }
+  CORRECT_ROUNDING_INLINE void add(DoubleDouble product, double multiple) {
+    add(times<fused>(product, multiple));
+  }
+
+  // The nearest double to (sum) / denominator, +0 for an exact 0. bound_per_weight is the
+  // generator's constant for this sum: its error is at most bound_per_weight * weight * u^2
+  // after the division. exact() gives the correctly rounded value where that does not prove it.
+  template <class Exact>
+  CORRECT_ROUNDING_INLINE double quotient(double denominator, double bound_per_weight,
+                                          Exact exact) const {
+    if (weight_ == 0.0) return 0.0;  // every term is zero
+    const DoubleDouble s = two_sum(sum_, errors_);
+    const double q1 = s.hi / denominator;
+    const DoubleDouble back = two_product<fused>(q1, denominator);
+    const double rest = ((s.hi - back.hi) - back.lo) + s.lo;
+    const DoubleDouble q = two_sum(q1, rest / denominator);
+    // The division adds at most 6 u^2 |q|.
+    const double bound = (bound_per_weight * weight_ + 6.0 * std::fabs(q.hi)) * 0x1p-106;
+    if (nearest_is_proven(q.hi, q.lo, bound)) return q.hi + 0.0;  // + 0.0: never -0
+    return exact();
+  }
+
+ private:
+  double sum_ = 0.0, errors_ = 0.0, weight_ = 0.0;
+};
+
+}  // namespace correct_rounding
+
+#endif
