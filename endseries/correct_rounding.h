@@ -117,9 +117,13 @@ class CorrectSum {
     errors_ += s.lo + term.lo;
     weight_ += std::fabs(term.hi);
   }
-  CORRECT_ROUNDING_INLINE void subtract(DoubleDouble term) { add({-term.hi, -term.lo}); }
   CORRECT_ROUNDING_INLINE void add(DoubleDouble product, double multiple) {
     add(times<fused>(product, multiple));
+  }
+  // Another sum's terms, as one more term.
+  CORRECT_ROUNDING_INLINE void merge(const CorrectSum& other) {
+    add({other.sum_, other.errors_});
+    weight_ += other.weight_;
   }
 
   // The nearest double to (sum) / denominator, +0 for an exact 0. bound_per_weight is the
@@ -143,6 +147,70 @@ class CorrectSum {
  private:
   double sum_ = 0.0, errors_ = 0.0, weight_ = 0.0;
 };
+
+// The generated tables of a set of coefficients, each a sum of integer multiples of products of
+// entries divided by a positive integer.
+//
+// products[k] for k < modes is entry k itself; every later product is an earlier one (or an
+// entry) times one entry, formed once in the order of the steps.
+struct ProductStep {
+  std::uint16_t left;  // index of the left factor in the products
+  std::uint8_t entry;  // the entry multiplied in
+};
+
+struct Term {
+  double multiple;        // an integer below 2^53 in magnitude
+  std::uint16_t product;  // index in the products
+  std::uint8_t degree;    // for the exact fallback: the product's factors
+  std::uint8_t factors[largest_degree];
+};
+
+struct Coefficient {
+  std::uint16_t first, count;  // its terms; a count of 0 is the constant 0
+  double denominator;
+  double bound_per_weight;  // the generator's error bound constant for this sum
+};
+
+// Each coefficient of `coefficients` (count of them) correctly rounded into outputs[c]; returns
+// how many the exact fallback decided. products has room for modes + step_count entries.
+template <bool fused, class Exact>
+CORRECT_ROUNDING_INLINE int evaluate_coefficients(const double* p, int modes,
+                                                  const ProductStep* steps, int step_count,
+                                                  DoubleDouble* products, const Term* terms,
+                                                  const Coefficient* coefficients, int count,
+                                                  double* const* outputs, Exact exact) {
+  for (int k = 0; k < modes; ++k) products[k] = entry(p[k]);
+  for (int i = 0; i < step_count; ++i) {
+    const ProductStep step = steps[i];
+    const DoubleDouble left = products[step.left];
+    // Two entries multiply without error; a longer product gathers below 3 u^2 a factor.
+    products[modes + i] = step.left < modes ? two_product<fused>(left.hi, p[step.entry])
+                                            : times<fused>(left, p[step.entry]);
+  }
+  int fallbacks = 0;
+  for (int c = 0; c < count; ++c) {
+    const Coefficient& coefficient = coefficients[c];
+    if (coefficient.count == 0) {
+      *outputs[c] = 0.0;
+      continue;
+    }
+    // Two sums over alternate terms, so that their chains of additions overlap.
+    CorrectSum<fused> even, odd;
+    const Term* term = terms + coefficient.first;
+    const Term* const end = term + coefficient.count;
+    for (; term + 1 < end; term += 2) {
+      even.add(products[term[0].product], term[0].multiple);
+      odd.add(products[term[1].product], term[1].multiple);
+    }
+    if (term < end) even.add(products[term->product], term->multiple);
+    even.merge(odd);
+    *outputs[c] = even.quotient(coefficient.denominator, coefficient.bound_per_weight, [&] {
+      ++fallbacks;
+      return exact(coefficient);
+    });
+  }
+  return fallbacks;
+}
 
 }  // namespace correct_rounding
 

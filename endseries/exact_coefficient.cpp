@@ -4,8 +4,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "correct_rounding.h"
-
 namespace correct_rounding {
 
 namespace {
@@ -156,10 +154,10 @@ class FixedPointSum {
 
 }  // namespace
 
-double exact_coefficient(const ExactTerm* terms, int count, double denominator, const double* p) {
+double exact_coefficient(const Term* terms, int count, double denominator, const double* p) {
   FixedPointSum sum;
   for (int t = 0; t < count; ++t) {
-    const ExactTerm& term = terms[t];
+    const Term& term = terms[t];
     std::uint32_t magnitude[term_limbs + 2] = {};
     const auto multiple = static_cast<std::uint64_t>(std::fabs(term.multiple));
     magnitude[0] = static_cast<std::uint32_t>(multiple);

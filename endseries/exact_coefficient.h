@@ -4,21 +4,15 @@
 #ifndef ENDSERIES_EXACT_COEFFICIENT_H
 #define ENDSERIES_EXACT_COEFFICIENT_H
 
-#include <cstdint>
+#include "correct_rounding.h"
 
 namespace correct_rounding {
 
-// One term: multiple (an integer below 2^53 in magnitude) times the product of the entries
-// p[factors[0]] ... p[factors[degree - 1]].
-struct ExactTerm {
-  double multiple;
-  std::uint8_t degree;
-  std::uint8_t factors[5];
-};
-
-// Valid where every entry is 0 or from 2^-150 to 2^150 in magnitude (within_domain), for
-// terms of degree 1 to 5 and a denominator below 2^53. +0 for an exact 0.
-double exact_coefficient(const ExactTerm* terms, int count, double denominator, const double* p);
+// The sum of each term's multiple times the product of its entries p[factors[0]] ...
+// p[factors[degree - 1]], over the denominator. Valid where every entry is 0 or from 2^-150 to
+// 2^150 in magnitude (within_domain), for terms of degree 1 to 5 and a denominator below 2^53.
+// +0 for an exact 0.
+double exact_coefficient(const Term* terms, int count, double denominator, const double* p);
 
 }  // namespace correct_rounding
 

@@ -40,9 +40,14 @@ class ProductPlan {
     return text;
   }
   const std::string& statements() const { return statements_; }
-  // The same products as double-doubles: error-free for two entries, each further entry
-  // multiplied in with a relative error below 3 u^2.
-  const std::string& double_double_statements() const { return double_double_statements_; }
+  // The same plan as data: step i forms product modes + i as the product `left` (an entry
+  // below modes) times entry `entry`.
+  struct Step {
+    Monomial product;
+    Monomial left;
+    int entry;
+  };
+  const std::vector<Step>& steps() const { return steps_; }
   int multiplications() const { return multiplications_; }
 
  private:
@@ -62,16 +67,15 @@ class ProductPlan {
     define(rest);
     statements_ += "  const double " + name(m) + " = " + name(rest) + " * " +
                    name(Monomial::entry(split)) + ";\n";
-    double_double_statements_ += "  const DoubleDouble " + name(m) + " = " +
-                                 (rest.degree() == 1 ? "two_product<fused>(" : "times<fused>(") +
-                                 name(rest) + ", " + name(Monomial::entry(split)) + ");\n";
+    steps_.push_back({m, rest, split});
     ++multiplications_;
     defined_.insert(m.packed);
   }
 
   char letter_;
   std::set<std::uint64_t> defined_;
-  std::string statements_, double_double_statements_;
+  std::string statements_;
+  std::vector<Step> steps_;
   int multiplications_ = 0;
 };
 
@@ -348,7 +352,8 @@ namespace {
 // added in one double with 2 roundings a term, each below u times at most 1.01 times the sum
 // of magnitudes so far: together below (3 N^2 + 10 N + 30) u^2 times that sum.
 double bound_per_weight(std::size_t terms, const mpz_class& denominator) {
-  const double n = static_cast<double>(terms);
+  // Two partial sums over alternate terms, merged: as if a few terms more.
+  const double n = static_cast<double>(terms + 4);
   const double bound = (3 * n * n + 10 * n + 30) / denominator.get_d();
   return std::nextafter(std::nextafter(bound, 1e300), 1e300);
 }
@@ -362,73 +367,45 @@ std::string factor_list(Monomial m) {
 }
 
 struct CorrectlyRounded {
-  std::string exact_terms;        // the rows of the fallback's term table
-  std::string coefficient_terms;  // its index, one row per series
-  std::string body;               // the double-double evaluation
+  std::string product_steps;  // rows of the table of products
+  std::string terms;          // rows of the table of terms
+  std::string coefficients;   // rows of the table of coefficients, A_0 first
+  std::size_t step_count = 0;
 };
 
-CorrectlyRounded correctly_rounded_code(const SeriesSet& table, const ProductPlan& products,
-                                        int modes) {
+CorrectlyRounded correctly_rounded_tables(const SeriesSet& table, const ProductPlan& products,
+                                          int modes) {
   CorrectlyRounded code;
-  for (int k = 0; k < modes; ++k)
-    code.body += "  const double p" + std::to_string(k) + " = p[" + std::to_string(k) + "];\n";
-  code.body += products.double_double_statements();
-  // The coefficients of a row are summed four at a time, their terms interleaved, so that the
-  // processor overlaps their chains of dependent additions.
-  constexpr std::size_t interleaved = 4;
+  // Products by index: the entries first, then one per step.
+  std::map<std::uint64_t, int> index;
+  for (int k = 0; k < modes; ++k) index[Monomial::entry(k).packed] = k;
+  for (const auto& step : products.steps()) {
+    code.product_steps += "    {" + std::to_string(index.at(step.left.packed)) + ", " +
+                          std::to_string(step.entry) + "},  // " + products.name(step.product) +
+                          "\n";
+    index[step.product.packed] = modes + static_cast<int>(code.step_count++);
+  }
   int first = 0;
   for (Series s : expansion::all_series) {
-    const std::string row = lower_letter(s);
-    const int series = static_cast<int>(s);
-    code.coefficient_terms += "    {";
-    for (std::size_t group = 0; group < table[s].size(); group += interleaved) {
-      const std::size_t end = std::min(group + interleaved, table[s].size());
-      std::vector<std::vector<std::string>> lines(end - group);
-      std::string results;
-      for (std::size_t j = group; j < end; ++j) {
-        const std::string where = row + "[" + std::to_string(j) + "]";
-        const std::string separator = j == 0 ? "" : ", ";
-        if (table[s][j].is_zero()) {
-          results += "  " + where + " = 0.0;\n";
-          code.coefficient_terms += separator + "{0, 0, 1.0}";
-          continue;
-        }
-        const std::string sum = "sum_" + row + std::to_string(j);
-        const IntegerTerms form = integer_terms(table[s][j]);
-        code.body += "  CorrectSum<fused> " + sum + ";\n";
-        for (const auto& [integer, monomial] : form.terms) {
-          const std::string product = monomial.degree() == 1
-                                          ? "entry(" + products.name(monomial) + ")"
-                                          : products.name(monomial);
-          lines[j - group].push_back(
-              abs(integer) == 1
-                  ? "  " + sum + (integer < 0 ? ".subtract(" : ".add(") + product + ");\n"
-                  : "  " + sum + ".add(" + product + ", " + integer_literal(integer) + ");\n");
-          code.exact_terms += "    {" + integer_literal(integer) + ", " +
-                              std::to_string(monomial.degree()) + ", " + factor_list(monomial) +
-                              "},\n";
-        }
-        const std::string denominator = integer_literal(form.denominator);
-        results += "  " + where + " = " + sum + ".quotient(" + denominator + ", " +
-                   double_literal(bound_per_weight(form.terms.size(), form.denominator)) +
-                   ", [&] { return exact(" + std::to_string(series) + ", " + std::to_string(j) +
-                   "); });\n";
-        code.coefficient_terms += separator + "{" + std::to_string(first) + ", " +
-                                  std::to_string(form.terms.size()) + ", " + denominator + "}";
-        first += static_cast<int>(form.terms.size());
+    for (std::size_t j = 0; j < table[s].size(); ++j) {
+      const std::string name =
+          std::string(1, expansion::series_letter(s)) + "_" + std::to_string(j);
+      if (table[s][j].is_zero()) {
+        code.coefficients += "    {0, 0, 1.0, 0.0},  // " + name + " = 0\n";
+        continue;
       }
-      for (std::size_t t = 0;; ++t) {
-        bool any = false;
-        for (const auto& coefficient : lines)
-          if (t < coefficient.size()) {
-            code.body += coefficient[t];
-            any = true;
-          }
-        if (!any) break;
-      }
-      code.body += results;
+      const IntegerTerms form = integer_terms(table[s][j]);
+      for (const auto& [integer, monomial] : form.terms)
+        code.terms += "    {" + integer_literal(integer) + ", " +
+                      std::to_string(index.at(monomial.packed)) + ", " +
+                      std::to_string(monomial.degree()) + ", " + factor_list(monomial) + "},\n";
+      code.coefficients += "    {" + std::to_string(first) + ", " +
+                           std::to_string(form.terms.size()) + ", " +
+                           integer_literal(form.denominator) + ", " +
+                           double_literal(bound_per_weight(form.terms.size(), form.denominator)) +
+                           "},  // " + name + "\n";
+      first += static_cast<int>(form.terms.size());
     }
-    code.coefficient_terms += "},\n";
   }
   return code;
 }
@@ -438,7 +415,7 @@ CorrectlyRounded correctly_rounded_code(const SeriesSet& table, const ProductPla
 Unit end_series_unit(const SeriesSet& table, const expansion::TableDefinition& definition) {
   const ProductPlan products(table, 'p');
   const Code code = end_series_body(table, definition.modes);
-  const CorrectlyRounded rounded = correctly_rounded_code(table, products, definition.modes);
+  const CorrectlyRounded rounded = correctly_rounded_tables(table, products, definition.modes);
   const std::string banner_text = banner("The end-point series A, B, C and D", code);
   const std::string modes = std::to_string(definition.modes);
   const std::string last_entry = std::to_string(definition.modes - 1);
@@ -482,33 +459,42 @@ Unit end_series_unit(const SeriesSet& table, const expansion::TableDefinition& d
       banner_text +
       "#include \"end_series.h\"\n\n#include \"correct_rounding.h\"\n"
       "#include \"exact_coefficient.h\"\n\nnamespace {\n\n"
-      "using correct_rounding::CorrectSum;\nusing correct_rounding::DoubleDouble;\n"
-      "using correct_rounding::entry;\nusing correct_rounding::ExactTerm;\n"
-      "using correct_rounding::times;\nusing correct_rounding::two_product;\n\n"
-      "// Every term of every coefficient, for the exact fallback: multiple, degree, factors.\n"
-      "constexpr ExactTerm exact_terms[] = {\n" +
-      rounded.exact_terms +
+      "using correct_rounding::Coefficient;\nusing correct_rounding::DoubleDouble;\n"
+      "using correct_rounding::ProductStep;\nusing correct_rounding::Term;\n\n"
+      "// The products of entries that the terms use: products[k] is entry k for k < " +
+      modes + ", and\n// product " + modes +
+      " + i is products[left] times p[entry] of step i.\n"
+      "constexpr ProductStep product_steps[] = {\n" +
+      rounded.product_steps +
+      "};\n"
+      "constexpr int product_count = " +
+      modes + " + " + std::to_string(rounded.step_count) +
+      ";\n\n"
+      "// Every term of every coefficient: its integer multiple, its product, and the product's\n"
+      "// factors for the exact fallback.\nconstexpr Term terms[] = {\n" +
+      rounded.terms +
       "};\n\n"
-      "// Each coefficient's terms in exact_terms (first, count) and its denominator.\n"
-      "struct CoefficientTerms {\n  int first, count;\n  double denominator;\n};\n"
-      "constexpr CoefficientTerms coefficient_terms[4][" +
-      coefficients + "] = {\n" + rounded.coefficient_terms +
+      "// Each coefficient's terms (first, count), denominator and error bound constant: the\n"
+      "// rows of A, B, C and D, each from coefficient 0 up.\n"
+      "constexpr Coefficient coefficients[4 * end_series_coefficients] = {\n" +
+      rounded.coefficients +
       "};\n\n"
-      "double exact_value(int series, int j, const double* p) {\n"
-      "  const CoefficientTerms& c = coefficient_terms[series][j];\n"
-      "  return c.count == 0 ? 0.0\n"
-      "                      : correct_rounding::exact_coefficient(exact_terms + c.first, "
-      "c.count,\n"
-      "                                                            c.denominator, p);\n}\n\n"
-      "// Every coefficient a correctly rounded sum; returns how many the exact fallback "
-      "decided.\ntemplate <bool fused>\nCORRECT_ROUNDING_INLINE int rounded(EndSeriesRows rows, "
-      "const double* p) {\n  int fallbacks = 0;\n"
-      "  auto exact = [&](int series, int j) {\n    ++fallbacks;\n"
-      "    return exact_value(series, j, p);\n  };\n"
-      "  double* const a = rows.a;\n  double* const b = rows.b;\n"
-      "  double* const c = rows.c;\n  double* const d = rows.d;\n" +
-      wrapped(rounded.body) +
-      "  return fallbacks;\n}\n\n}  // namespace\n\n"
+      "double exact_value(const Coefficient& c, const double* p) {\n"
+      "  if (c.count == 0) return 0.0;\n"
+      "  return correct_rounding::exact_coefficient(terms + c.first, c.count, c.denominator, "
+      "p);\n}\n\n"
+      "template <bool fused>\nCORRECT_ROUNDING_INLINE int rounded(EndSeriesRows rows, const "
+      "double* p) {\n"
+      "  double* outputs[4 * end_series_coefficients];\n"
+      "  double* const row[4] = {rows.a, rows.b, rows.c, rows.d};\n"
+      "  for (int c = 0; c < 4 * end_series_coefficients; ++c)\n"
+      "    outputs[c] = row[c / end_series_coefficients] + c % end_series_coefficients;\n"
+      "  DoubleDouble products[product_count];\n"
+      "  return correct_rounding::evaluate_coefficients<fused>(\n"
+      "      p, end_series_modes, product_steps, product_count - end_series_modes, products, "
+      "terms,\n      coefficients, 4 * end_series_coefficients, outputs,\n"
+      "      [&](const Coefficient& c) { return exact_value(c, p); });\n}\n\n"
+      "}  // namespace\n\n"
       "void end_series_plain(EndSeriesRows rows, const double* p) {\n"
       "  double* const a = rows.a;\n  double* const b = rows.b;\n"
       "  double* const c = rows.c;\n  double* const d = rows.d;\n" +
@@ -529,8 +515,9 @@ Unit end_series_unit(const SeriesSet& table, const expansion::TableDefinition& d
       "void end_series_exact(EndSeriesRows rows, const double* p) {\n"
       "  double* const row[4] = {rows.a, rows.b, rows.c, rows.d};\n"
       "  for (int series = 0; series < 4; ++series)\n"
-      "    for (int j = 0; j < end_series_coefficients; ++j) row[series][j] = exact_value(series, "
-      "j, p);\n}\n\n"
+      "    for (int j = 0; j < end_series_coefficients; ++j)\n"
+      "      row[series][j] = exact_value(coefficients[series * end_series_coefficients + j], "
+      "p);\n}\n\n"
       "void end_series(EndSeriesRows rows, const double* p) {\n"
       "  if (!end_series_within_domain(p)) return end_series_plain(rows, p);\n"
       "  if (end_series_rounded_fused(rows, p) < 0) end_series_rounded_unfused(rows, p);\n}\n";
