@@ -1,7 +1,10 @@
-// The generated straight-line series code against a term-by-term evaluation of the same tables,
-// and the time to generate the tables, side by side.
+// The end-point series side by side: end_series as shipped (correctly rounded), each of its
+// ways forced (plain straight-line doubles, double-double with Dekker or fused products, the
+// exact fallback alone), and a term-by-term evaluation of the same tables; the residual
+// estimate against term by term; and the time to generate the tables.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -53,22 +56,41 @@ std::vector<std::vector<double>> mode_vectors(int length) {
   return vectors;
 }
 
-void EndSeriesStraightLine(benchmark::State& state) {
-  const auto inputs = mode_vectors(end_series_modes);
+// One way of evaluating the series, over random vectors: uniform entries in [-1, 1] (range 0),
+// or such that B_0 = (p_1 + p_3 + ... + p_13) / 2 is a rounding tie (range 1), which only the
+// exact fallback decides.
+template <class Evaluate>
+void EndSeries(benchmark::State& state, Evaluate evaluate) {
+  auto inputs = mode_vectors(end_series_modes);
+  if (state.range(0) == 1)
+    for (auto& p : inputs) {
+      std::fill(p.begin(), p.end(), 0.0);
+      p[1] = 1;
+      p[3] = 0x1p-53;
+    }
   double a[end_series_coefficients], b[end_series_coefficients], c[end_series_coefficients],
       d[end_series_coefficients];
   std::size_t i = 0;
   for (auto _ : state) {
-    end_series({.a = a, .b = b, .c = c, .d = d}, inputs[i++ % inputs.size()].data());
+    evaluate(EndSeriesRows{a, b, c, d}, inputs[i++ % inputs.size()].data());
     benchmark::DoNotOptimize(a);
     benchmark::DoNotOptimize(b);
     benchmark::DoNotOptimize(c);
     benchmark::DoNotOptimize(d);
   }
+}
+
+// The size of the generated code: the plain evaluation's operations and the unit's bytes.
+void GenerateEndSeriesUnit(benchmark::State& state) {
+  table_code::Unit unit;
+  for (auto _ : state)
+    unit = table_code::end_series_unit(expansion::end_series_table(),
+                                       expansion::end_series_definition);
   const auto code = table_code::end_series_body(expansion::end_series_table(), end_series_modes);
   state.counters["multiplications"] = code.multiplications;
   state.counters["divisions"] = code.divisions;
   state.counters["terms"] = code.terms;
+  state.counters["source_bytes"] = static_cast<double>(unit.source.size() + unit.header.size());
 }
 
 void EndSeriesTermByTerm(benchmark::State& state) {
@@ -114,7 +136,12 @@ void GenerateSixteenModesToWeight18(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(expansion::transfer_matrix_expansion(16, 8, 18));
 }
 
-BENCHMARK(EndSeriesStraightLine);
+BENCHMARK_CAPTURE(EndSeries, shipped, end_series)->Arg(0)->Arg(1);
+BENCHMARK_CAPTURE(EndSeries, plain, end_series_plain)->Arg(0);
+BENCHMARK_CAPTURE(EndSeries, rounded_unfused, end_series_rounded_unfused)->Arg(0)->Arg(1);
+BENCHMARK_CAPTURE(EndSeries, rounded_fused, end_series_rounded_fused)->Arg(0)->Arg(1);
+BENCHMARK_CAPTURE(EndSeries, exact_fallback_alone, end_series_exact)->Arg(0);
+BENCHMARK(GenerateEndSeriesUnit)->Unit(benchmark::kMillisecond);
 BENCHMARK(EndSeriesTermByTerm);
 BENCHMARK(ResidualStraightLine);
 BENCHMARK(ResidualTermByTerm);

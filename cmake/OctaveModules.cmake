@@ -32,7 +32,9 @@ function(add_octave_module target interface directory suffix module)
   target_link_options(${target} PRIVATE -Wl,-Bsymbolic)
   set_target_properties(${target} PROPERTIES
     OUTPUT_NAME ${module} PREFIX "" SUFFIX ${suffix} LIBRARY_OUTPUT_DIRECTORY ${directory})
-  configure_file(${PROJECT_SOURCE_DIR}/${module}/${module}.m ${directory}/${module}.m COPYONLY)
+  if(EXISTS ${PROJECT_SOURCE_DIR}/${module}/${module}.m)
+    configure_file(${PROJECT_SOURCE_DIR}/${module}/${module}.m ${directory}/${module}.m COPYONLY)
+  endif()
 endfunction()
 
 foreach(module IN LISTS MODULES)

@@ -28,6 +28,14 @@
 ## psi'' = (s^2 + u/4) psi over [-1, 1].  Fewer outputs may be requested:
 ## @code{a = endseries (0, p)} returns just the row of A.
 ##
+## Accuracy: where every one of the 14 entries is 0 or has a magnitude from 2^-150 to 2^150,
+## every coefficient is the exact value of its polynomial at the given doubles, rounded to the
+## nearest double (ties to even), and +0 where that value is 0: the same bits on every host.
+## Otherwise (a NaN, an infinity, or an entry outside that range) each coefficient is one sum of
+## integer multiples of products divided once, within a few units of rounding of the sum of its
+## terms' magnitudes, and a NaN or infinite entry reaches exactly the coefficients whose terms
+## hold it.  A_0, C_0, C_1 and D_0 are +0 for every input.
+##
 ## Example:
 ## @example
 ## [A, B, C, D] = endseries (0, [1, zeros(1, 13)]);

@@ -37,6 +37,13 @@ struct Rows {
   }
 };
 
+// The plain evaluation, which end_series uses outside the domain of correct rounding.
+Rows evaluate_plain(const std::vector<double>& p) {
+  Rows rows;
+  end_series_plain({.a = rows.a, .b = rows.b, .c = rows.c, .d = rows.d}, p.data());
+  return rows;
+}
+
 Rows evaluate(const std::vector<double>& p) {
   Rows rows;
   end_series({.a = rows.a, .b = rows.b, .c = rows.c, .d = rows.d}, p.data());
@@ -53,7 +60,7 @@ std::vector<double> mixed_scale_modes(std::mt19937_64& random) {
   return p;
 }
 
-TEST(EndSeries, DoublesAgreeWithTheExactTablesAtRandomModeVectors) {
+TEST(EndSeries, PlainDoublesAgreeWithTheExactTablesAtRandomModeVectors) {
   // Each coefficient is a sum of up to 62 rounded products; its error stays within a few units
   // in the last place of the sum of the magnitudes of its terms.
   const double bound_in_ulps_of_magnitude = 4.0;
@@ -63,7 +70,7 @@ TEST(EndSeries, DoublesAgreeWithTheExactTablesAtRandomModeVectors) {
     const std::vector<double> p = mixed_scale_modes(random);
     std::vector<mpq_class> exact_p(16, 0);
     for (int k = 0; k < end_series_modes; ++k) exact_p[k] = p[k];
-    const Rows rows = evaluate(p);
+    const Rows rows = evaluate_plain(p);
     for (Series s : expansion::all_series) {
       for (int j = 0; j < end_series_coefficients; ++j) {
         const expansion::Polynomial& coefficient = table()[s][j];
