@@ -11,14 +11,11 @@ namespace endseries_call {
 inline constexpr char module_name[] = "endseries";
 inline constexpr int output_count = 4;
 
-// view_of(i) gives input i's ArgumentView; it is asked only for inputs that exist. The first
-// input is never looked at.
 template <class ViewOf>
 bool is_valid(int nlhs, int nrhs, ViewOf view_of, host_checks::Fault& fault) {
-  using namespace host_checks;
-  return has_inputs(fault, module_name, nrhs, 2, "endseries(first, p)") &&
-         has_outputs(fault, module_name, nlhs, output_count) &&
-         has_real_doubles(fault, module_name, view_of(1), 2, "mode vector p", end_series_modes);
+  return host_checks::mode_vector_call_is_valid(module_name, "endseries(first, p)", output_count,
+                                                "mode vector p", end_series_modes, nlhs, nrhs,
+                                                view_of, fault);
 }
 
 }  // namespace endseries_call
