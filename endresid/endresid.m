@@ -11,7 +11,8 @@
 ##
 ## @var{E} is the largest of |r_A|, |r_B|, |r_D|, 2|r_C| and three tolerance terms.  r_X adds
 ## up the terms of series X that lie in the two order weights just above its budget, weighted
-## by w_k = 1/(2k+1)!!.  The tolerance terms stand for what even those terms leave out:
+## by w_k, about 1/(2k+1)!! (from w_3 on fixed decimals, not the exact fractions).  The
+## tolerance terms stand for what even those terms leave out:
 ##
 ## @example
 ## T_A = 0.003 |q_14| + 2e-5 q_6^2 + 2e-5 q_2 |q_9| + 2e-5 |q_1 q_10| + 6e-6 |q_4 q_7| + 4e-6 |q_3 q_8|
