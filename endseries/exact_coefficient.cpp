@@ -77,7 +77,7 @@ class FixedPointSum {
       carry = t >> 32;
     }
     if (limb_shift < low_) low_ = limb_shift;
-    if (i > high_) high_ = i;
+    if (i - 1 > high_) high_ = i - 1;  // the last limb written
   }
 
   // The nearest double to this sum / denominator (denominator below 2^53), +0 for 0.
@@ -149,7 +149,7 @@ class FixedPointSum {
   }
 
   std::uint32_t positive_[limb_count] = {}, negative_[limb_count] = {}, difference_[limb_count];
-  int low_ = limb_count, high_ = -1;
+  int low_ = limb_count, high_ = -1;  // the limbs either sum has touched
 };
 
 }  // namespace

@@ -171,6 +171,14 @@ TEST(EndSeriesRounding, EdgesOfTheDomain) {
     const Modes p = random_modes([&](int) { return edges[pick(random)]; });
     ASSERT_TRUE(end_series_within_domain(p.data()));
     expect_correctly_rounded(p, "edge", trial);
+    // The exact fallback's fixed-point sum at its largest and smallest terms.
+    Rows exact;
+    end_series_exact(exact.rows(), p.data());
+    for (Series s : expansion::all_series)
+      for (int j = 0; j < end_series_coefficients; ++j)
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(exact.values[static_cast<int>(s)][j]),
+                  std::bit_cast<std::uint64_t>(nearest(exact_coefficient(s, j, p))))
+            << "edge " << trial << " " << expansion::series_letter(s) << "_" << j;
   }
   // Just outside: the plain evaluation, NaN and infinities as they come.
   for (double outside : {0x1p-151, 0x1p151, 1e-300, double(INFINITY), double(NAN)}) {
