@@ -7,20 +7,15 @@ set(release_script ${PROJECT_SOURCE_DIR}/scripts/release.sh)
 set(octave_package ${RELEASE_DIR}/${RELEASE_NAME}-${PROJECT_VERSION}.tar.gz)
 set(windows_zip ${RELEASE_DIR}/${RELEASE_NAME}-${PROJECT_VERSION}-win32.zip)
 
-file(GLOB_RECURSE package_inputs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/host/*
-     ${PROJECT_SOURCE_DIR}/legendre/* ${PROJECT_SOURCE_DIR}/endseries/*
-     ${PROJECT_SOURCE_DIR}/endresid/* ${PROJECT_SOURCE_DIR}/generated/*
-     ${PROJECT_SOURCE_DIR}/scripts/octave_package/*)
-add_custom_command(
-  OUTPUT ${octave_package}
+# Written on every build (it takes a fraction of a second): its time stamps are the last
+# commit's, which no file dependency would notice.
+add_custom_target(octave_package ALL
   COMMAND ${CMAKE_COMMAND} -E make_directory ${RELEASE_DIR}
   COMMAND bash ${release_script} octave-package ${RELEASE_NAME} ${PROJECT_VERSION}
           ${PROJECT_SOURCE_DIR} ${HELP_HEADER_DIR} ${RELEASE_DIR}
-  DEPENDS ${release_script} ${package_inputs} ${PROJECT_SOURCE_DIR}/LICENSE
-          ${PROJECT_SOURCE_DIR}/NEWS
+  BYPRODUCTS ${octave_package}
   COMMENT "Writing the Octave package"
   VERBATIM)
-add_custom_target(octave_package ALL DEPENDS ${octave_package})
 set(release_files ${octave_package})
 
 if(TARGET windows_modules)
@@ -34,10 +29,7 @@ if(TARGET windows_modules)
   list(APPEND release_files ${windows_zip})
 endif()
 
-add_custom_target(release
-  COMMAND sha256sum ${release_files}
-  DEPENDS ${release_files}
-  VERBATIM)
+add_custom_target(release COMMAND sha256sum ${release_files} VERBATIM)
 add_dependencies(release octave_package)
 if(TARGET windows_zip)
   add_dependencies(release windows_zip)
