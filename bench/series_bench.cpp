@@ -93,14 +93,17 @@ void GenerateEndSeriesUnit(benchmark::State& state) {
   state.counters["source_bytes"] = static_cast<double>(unit.source.size() + unit.header.size());
 }
 
-void EndSeriesTermByTerm(benchmark::State& state) {
-  const TermTable table(expansion::end_series_table());
-  const auto inputs = mode_vectors(end_series_modes);
-  double out[4 * end_series_coefficients];
+// A table evaluated term by term, each coefficient a sum of (nearest double of its rational) *
+// (product of entries). For the residual table the weighted sums and the maximum are left out, so
+// that side does less work than the one it is compared with.
+void TermByTerm(benchmark::State& state, const expansion::SeriesSet& series, int modes) {
+  const TermTable table(series);
+  const auto inputs = mode_vectors(modes);
+  std::vector<double> out(4 * series.coefficients[0].size());
   std::size_t i = 0;
   for (auto _ : state) {
-    table.evaluate(inputs[i++ % inputs.size()].data(), out);
-    benchmark::DoNotOptimize(out);
+    table.evaluate(inputs[i++ % inputs.size()].data(), out.data());
+    benchmark::DoNotOptimize(out.data());
   }
 }
 
@@ -112,19 +115,6 @@ void ResidualStraightLine(benchmark::State& state) {
     residual_estimate(&e, &f, inputs[i++ % inputs.size()].data());
     benchmark::DoNotOptimize(e);
     benchmark::DoNotOptimize(f);
-  }
-}
-
-void ResidualTermByTerm(benchmark::State& state) {
-  // The coefficients term by term; the weighted sums and the maximum are left out, so this side
-  // does less work than the one it is compared with.
-  const TermTable table(expansion::residual_table());
-  const auto inputs = mode_vectors(residual_modes);
-  double out[4 * residual_coefficients];
-  std::size_t i = 0;
-  for (auto _ : state) {
-    table.evaluate(inputs[i++ % inputs.size()].data(), out);
-    benchmark::DoNotOptimize(out);
   }
 }
 
@@ -142,9 +132,9 @@ BENCHMARK_CAPTURE(EndSeries, rounded_unfused, end_series_rounded_unfused)->Arg(0
 BENCHMARK_CAPTURE(EndSeries, rounded_fused, end_series_rounded_fused)->Arg(0)->Arg(1);
 BENCHMARK_CAPTURE(EndSeries, exact_fallback_alone, end_series_exact)->Arg(0);
 BENCHMARK(GenerateEndSeriesUnit)->Unit(benchmark::kMillisecond);
-BENCHMARK(EndSeriesTermByTerm);
+BENCHMARK_CAPTURE(TermByTerm, end_series, expansion::end_series_table(), end_series_modes);
 BENCHMARK(ResidualStraightLine);
-BENCHMARK(ResidualTermByTerm);
+BENCHMARK_CAPTURE(TermByTerm, residual, expansion::residual_table(), residual_modes);
 BENCHMARK(GenerateEndSeriesTables)->Unit(benchmark::kMillisecond);
 BENCHMARK(GenerateSixteenModesToWeight18)->Unit(benchmark::kMillisecond);
 

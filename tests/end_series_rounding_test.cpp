@@ -70,6 +70,17 @@ int expect_correctly_rounded(const Modes& p, const char* kind, int trial) {
   return fallbacks;
 }
 
+// The exact fallback alone gives every coefficient bitwise rounded.
+void expect_exact_fallback_rounded(const Modes& p, const char* kind, int trial) {
+  Rows exact;
+  end_series_exact(exact.rows(), p.data());
+  for (Series s : expansion::all_series)
+    for (int j = 0; j < end_series_coefficients; ++j)
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(exact.values[static_cast<int>(s)][j]),
+                std::bit_cast<std::uint64_t>(nearest(exact_coefficient(s, j, p))))
+          << kind << " " << trial << " " << expansion::series_letter(s) << "_" << j;
+}
+
 Modes random_modes(const std::function<double(int)>& entry) {
   Modes p(end_series_modes);
   for (int k = 0; k < end_series_modes; ++k) p[k] = entry(k);
@@ -172,13 +183,7 @@ TEST(EndSeriesRounding, EdgesOfTheDomain) {
     ASSERT_TRUE(end_series_within_domain(p.data()));
     expect_correctly_rounded(p, "edge", trial);
     // The exact fallback's fixed-point sum at its largest and smallest terms.
-    Rows exact;
-    end_series_exact(exact.rows(), p.data());
-    for (Series s : expansion::all_series)
-      for (int j = 0; j < end_series_coefficients; ++j)
-        EXPECT_EQ(std::bit_cast<std::uint64_t>(exact.values[static_cast<int>(s)][j]),
-                  std::bit_cast<std::uint64_t>(nearest(exact_coefficient(s, j, p))))
-            << "edge " << trial << " " << expansion::series_letter(s) << "_" << j;
+    expect_exact_fallback_rounded(p, "edge", trial);
   }
   // Just outside: the plain evaluation, NaN and infinities as they come.
   for (double outside : {0x1p-151, 0x1p151, 1e-300, double(INFINITY), double(NAN)}) {
@@ -200,13 +205,7 @@ TEST(EndSeriesRounding, TheExactFallbackAloneIsCorrectlyRounded) {
   std::uniform_real_distribution<double> uniform(-1.0, 1.0);
   for (int trial = 0; trial < 30; ++trial) {
     const Modes p = random_modes([&](int k) { return std::ldexp(uniform(random), -3 * k); });
-    Rows exact;
-    end_series_exact(exact.rows(), p.data());
-    for (Series s : expansion::all_series)
-      for (int j = 0; j < end_series_coefficients; ++j)
-        EXPECT_EQ(std::bit_cast<std::uint64_t>(exact.values[static_cast<int>(s)][j]),
-                  std::bit_cast<std::uint64_t>(nearest(exact_coefficient(s, j, p))))
-            << trial << " " << expansion::series_letter(s) << "_" << j;
+    expect_exact_fallback_rounded(p, "scaled", trial);
   }
 }
 

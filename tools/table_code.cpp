@@ -291,8 +291,9 @@ mpq_class exact_literal(const std::string& literal) {
   return value;
 }
 
-Code end_series_body(const SeriesSet& table, int modes) {
-  const ProductPlan products(table, 'p');
+namespace {
+
+Code end_series_body(const SeriesSet& table, const ProductPlan& products, int modes) {
   Code code = preamble(products, modes, 'p');
   for (Series s : expansion::all_series) {
     const std::string row = lower_letter(s);
@@ -301,6 +302,12 @@ Code end_series_body(const SeriesSet& table, int modes) {
                    "] = " + integer_form(table[s][j], products, code) + ";\n";
   }
   return code;
+}
+
+}  // namespace
+
+Code end_series_body(const SeriesSet& table, int modes) {
+  return end_series_body(table, ProductPlan(table, 'p'), modes);
 }
 
 Code residual_sums_body(const SeriesSet& table, int modes, const std::vector<double>& weights) {
@@ -413,8 +420,9 @@ CorrectlyRounded correctly_rounded_tables(const SeriesSet& table, const ProductP
 }  // namespace
 
 Unit end_series_unit(const SeriesSet& table, const expansion::TableDefinition& definition) {
+  // One plan of products for both evaluations.
   const ProductPlan products(table, 'p');
-  const Code code = end_series_body(table, definition.modes);
+  const Code code = end_series_body(table, products, definition.modes);
   const CorrectlyRounded rounded = correctly_rounded_tables(table, products, definition.modes);
   const std::string banner_text = banner("The end-point series A, B, C and D", code);
   const std::string modes = std::to_string(definition.modes);
