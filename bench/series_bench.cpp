@@ -8,8 +8,8 @@
 #include <random>
 #include <vector>
 
-#include "end_series.h"
 #include "residual_estimate.h"
+#include "rounded_series.h"
 #include "table_code.h"
 #include "tables.h"
 
@@ -90,7 +90,9 @@ void GenerateEndSeriesUnit(benchmark::State& state) {
   state.counters["multiplications"] = code.multiplications;
   state.counters["divisions"] = code.divisions;
   state.counters["terms"] = code.terms;
-  state.counters["source_bytes"] = static_cast<double>(unit.source.size() + unit.header.size());
+  std::size_t bytes = 0;
+  for (const auto& file : unit.files) bytes += file.text.size();
+  state.counters["source_bytes"] = static_cast<double>(bytes);
 }
 
 // A table evaluated term by term, each coefficient a sum of (nearest double of its rational) *

@@ -2,7 +2,7 @@
 # block, Texinfo) as the C string <module>_help, for the docstring of a gateway in Octave's own
 # extension interface: one help text for every kind of module.
 function(help_text_header module header)
-  set(source ${PROJECT_SOURCE_DIR}/${module}/${module}.m)
+  set(source ${SOURCE_ROOT}/${module}/${module}.m)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
   file(STRINGS ${source} lines)
   set(literal "")

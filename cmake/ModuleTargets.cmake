@@ -1,16 +1,43 @@
-# add_module(<module> GATEWAY <source> NATIVE <source> COMPUTE <target>): the target
-# <module>_module carries the MEX gateway and the input checks as sources, and the compute
-# routine as a library, to every flavour that links it (test gateway, Octave MEX file, Windows
-# module); <module>_native_module does the same for the gateway in GNU Octave's own extension
-# interface. Neither names a "mex.h" or Octave's headers: each flavour brings its host's.
+# add_module(<module> GATEWAY <sources> NATIVE <sources> CHECKS <header> COMPUTE <target>
+# CATEGORY <text>): the target <module>_module carries the MEX gateway and the input checks (the
+# module's CHECKS of its calls, shared by both gateways, and the host's) as sources, and the
+# compute routine as a library, to every flavour that links it (test gateway, Octave MEX file,
+# the other host's modules); <module>_native_module does the same for the gateway in GNU
+# Octave's own extension interface. Neither names a "mex.h" or Octave's headers: each flavour
+# brings its host's. CATEGORY heads the module in the Octave package's INDEX.
 function(add_module module)
-  cmake_parse_arguments(ARG "" "GATEWAY;NATIVE;COMPUTE" "" ${ARGN})
+  cmake_parse_arguments(ARG "" "CHECKS;COMPUTE;CATEGORY" "GATEWAY;NATIVE" ${ARGN})
   add_library(${module}_module INTERFACE)
-  target_sources(${module}_module INTERFACE ${ARG_GATEWAY})
+  target_sources(${module}_module INTERFACE ${ARG_GATEWAY} ${ARG_CHECKS})
   target_include_directories(${module}_module INTERFACE ${CMAKE_CURRENT_SOURCE_DIR})
-  target_link_libraries(${module}_module INTERFACE host_checks ${ARG_COMPUTE})
+  target_link_libraries(${module}_module INTERFACE host_mex_checks ${ARG_COMPUTE})
   add_library(${module}_native_module INTERFACE)
-  target_sources(${module}_native_module INTERFACE ${ARG_NATIVE})
+  target_sources(${module}_native_module INTERFACE ${ARG_NATIVE} ${ARG_CHECKS})
   target_include_directories(${module}_native_module INTERFACE ${CMAKE_CURRENT_SOURCE_DIR})
-  target_link_libraries(${module}_native_module INTERFACE host_checks ${ARG_COMPUTE})
+  target_link_libraries(${module}_native_module INTERFACE host_octave_checks ${ARG_COMPUTE})
+  set_property(GLOBAL PROPERTY ${module}_compute ${ARG_COMPUTE})
+  set_property(GLOBAL PROPERTY ${module}_category "${ARG_CATEGORY}")
+endfunction()
+
+# module_sources(<module> <GATEWAY|NATIVE> <out>): every source file, headers included, that the
+# module's flavour compiles: its gateway, the input checks and its compute routine, as absolute
+# paths (for the release files, which carry the sources themselves).
+function(module_sources module kind out)
+  set(interface ${module}_module host_mex_checks)
+  if(kind STREQUAL NATIVE)
+    set(interface ${module}_native_module host_octave_checks)
+  endif()
+  get_property(compute GLOBAL PROPERTY ${module}_compute)
+  set(files)
+  foreach(target ${interface} host_checks)
+    get_target_property(sources ${target} INTERFACE_SOURCES)
+    list(APPEND files ${sources})
+  endforeach()
+  get_target_property(sources ${compute} SOURCES)
+  get_target_property(source_dir ${compute} SOURCE_DIR)
+  foreach(source IN LISTS sources)
+    cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${source_dir} NORMALIZE)
+    list(APPEND files ${source})
+  endforeach()
+  set(${out} ${files} PARENT_SCOPE)
 endfunction()

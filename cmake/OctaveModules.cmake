@@ -1,9 +1,10 @@
 # The modules for GNU Octave, each beside its help file: as MEX files (<module>.mex, against
-# Octave's own mex.h) in ${OCTAVE_MODULE_DIR}, the host-level test of the Windows
-# deliverable's gateways; and in Octave's own extension interface (<module>.oct) in
+# Octave's own mex.h) in ${OCTAVE_MODULE_DIR}, the host-level test of the gateways that the
+# other host's modules are built from; and in Octave's own extension interface (<module>.oct) in
 # ${OCTAVE_NATIVE_DIR}, what Octave users run.
-require_program(MKOCTFILE "the Octave modules and their host tests are not built" mkoctfile)
-require_program(OCTAVE_CLI "the Octave modules and their host tests are not built" octave-cli)
+require_program(MKOCTFILE "the Octave modules and their host tests are not built" NAMES mkoctfile)
+require_program(OCTAVE_CLI "the Octave modules and their host tests are not built"
+                NAMES octave-cli)
 if(NOT MKOCTFILE OR NOT OCTAVE_CLI)
   return()
 endif()
@@ -32,8 +33,8 @@ function(add_octave_module target interface directory suffix module)
   target_link_options(${target} PRIVATE -Wl,-Bsymbolic)
   set_target_properties(${target} PROPERTIES
     OUTPUT_NAME ${module} PREFIX "" SUFFIX ${suffix} LIBRARY_OUTPUT_DIRECTORY ${directory})
-  if(EXISTS ${PROJECT_SOURCE_DIR}/${module}/${module}.m)
-    configure_file(${PROJECT_SOURCE_DIR}/${module}/${module}.m ${directory}/${module}.m COPYONLY)
+  if(EXISTS ${SOURCE_ROOT}/${module}/${module}.m)
+    configure_file(${SOURCE_ROOT}/${module}/${module}.m ${directory}/${module}.m COPYONLY)
   endif()
 endfunction()
 

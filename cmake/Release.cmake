@@ -1,57 +1,148 @@
-# The release files in ${RELEASE_DIR}, from the one version of project(): the Octave package
-# (always) and the 32-bit Windows zip (when the Windows modules are built); the target release
-# writes both and prints their SHA-256. Tests install the package in a fresh home folder and
-# check the zip.
+# The release files in ${RELEASE_DIR}, from the one version of project() and the module list:
+# the Octave package (always) and the other host's zip (when the Windows modules are built).
+# Each is written by scripts/release.sh from a manifest that this file writes: the files to
+# take and where they go. They are rewritten when an input changes (or the last commit, whose
+# time every time stamp carries); the target release writes them and prints their SHA-256.
 set(RELEASE_DIR ${CMAKE_BINARY_DIR}/release)
-set(release_script ${PROJECT_SOURCE_DIR}/scripts/release.sh)
+set(release_inputs ${CMAKE_BINARY_DIR}/release-inputs)
+set(release_script ${SOURCE_ROOT}/scripts/release.sh)
 set(octave_package ${RELEASE_DIR}/${RELEASE_NAME}-${PROJECT_VERSION}.tar.gz)
 set(windows_zip ${RELEASE_DIR}/${RELEASE_NAME}-${PROJECT_VERSION}-win32.zip)
+set(release_title "Legendre-mode end-point series")
 
-# Written on every build (it takes a fraction of a second): its time stamps are the last
-# commit's, which no file dependency would notice.
-add_custom_target(octave_package ALL
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${RELEASE_DIR}
-  COMMAND bash ${release_script} octave-package ${RELEASE_NAME} ${PROJECT_VERSION}
-          ${PROJECT_SOURCE_DIR} ${HELP_HEADER_DIR} ${RELEASE_DIR}
-  BYPRODUCTS ${octave_package}
+# A moved HEAD (a new commit, another checkout) writes the release files again.
+set(last_commit)
+if(EXISTS ${SOURCE_ROOT}/.git/logs/HEAD)
+  set(last_commit ${SOURCE_ROOT}/.git/logs/HEAD)
+endif()
+
+# write_manifest(<file> <out: its source files> LINES <line>...): each line "<kind>\t<...>",
+# written only when it changed; returns the source files the lines name.
+function(write_manifest file sources_out)
+  cmake_parse_arguments(ARG "" "" "LINES" ${ARGN})
+  set(text "name\t${RELEASE_NAME}\nversion\t${PROJECT_VERSION}\ntitle\t${release_title}\n")
+  string(APPEND text "source\t${SOURCE_ROOT}\n")
+  set(sources)
+  foreach(line IN LISTS ARG_LINES)
+    string(APPEND text "${line}\n")
+    if(line MATCHES "^(file|template|help)\t[^\t]*\t(.*)$")
+      list(APPEND sources ${CMAKE_MATCH_2})
+    endif()
+  endforeach()
+  file(CONFIGURE OUTPUT ${file} CONTENT "${text}" @ONLY)
+  set(${sources_out} ${sources} PARENT_SCOPE)
+endfunction()
+
+# The Octave package: DESCRIPTION, INDEX, NEWS, COPYING, post_install.m; inst/ the help files
+# (with their tests); src/ every module's native gateway, checks and compute sources, flat, and
+# a Makefile for them written here with this build's floating-point flags.
+set(index "${RELEASE_NAME} >> ${release_title}\n")
+set(makefile "# Written by the build: pkg install runs it with MKOCTFILE set.\n")
+string(APPEND makefile "MKOCTFILE ?= mkoctfile\n")
+string(APPEND makefile "# The floating-point flags of every build; Octave 7's own headers use a capture that C++20\n")
+string(APPEND makefile "# deprecates, not ours to warn about.\n")
+list(JOIN FLOATING_POINT_FLAGS " " floating_point_flags)
+string(APPEND makefile "export CXXFLAGS := -O2 -std=c++20 ${floating_point_flags} -Wno-deprecated\n\n")
+set(package_modules ${MODULES})
+list(TRANSFORM package_modules APPEND .oct)
+list(JOIN package_modules " " package_modules)
+string(APPEND makefile "all: ${package_modules}\n\n%.o: %.cpp\n\t$(MKOCTFILE) -c $< -o $@\n\n")
+set(package_lines
+    "template\tDESCRIPTION\t${SOURCE_ROOT}/scripts/octave_package/DESCRIPTION.in"
+    "file\tINDEX\t${release_inputs}/INDEX" "file\tNEWS\t${SOURCE_ROOT}/NEWS"
+    "file\tCOPYING\t${SOURCE_ROOT}/LICENSE"
+    "file\tpost_install.m\t${SOURCE_ROOT}/scripts/octave_package/post_install.m"
+    "file\tsrc/Makefile\t${release_inputs}/Makefile")
+set(categories)
+foreach(module IN LISTS MODULES)
+  get_property(category GLOBAL PROPERTY ${module}_category)
+  if(NOT category IN_LIST categories)
+    list(APPEND categories "${category}")
+  endif()
+  string(MAKE_C_IDENTIFIER "${category}" key)
+  string(APPEND index_${key} " ${module}\n")
+  module_sources(${module} NATIVE sources)
+  list(APPEND sources ${HELP_HEADER_DIR}/${module}/${module}_help.h)
+  set(objects)
+  foreach(source IN LISTS sources)
+    cmake_path(GET source FILENAME name)
+    list(APPEND package_lines "file\tsrc/${name}\t${source}")
+    if(name MATCHES "\\.cpp$")
+      string(REGEX REPLACE "\\.cpp$" ".o" object ${name})
+      list(APPEND objects ${object})
+    endif()
+  endforeach()
+  list(JOIN objects " " objects)
+  string(APPEND makefile "${module}.oct: ${objects}\n\t$(MKOCTFILE) -o $@ $^\n")
+  list(APPEND package_lines "file\tinst/${module}.m\t${SOURCE_ROOT}/${module}/${module}.m")
+endforeach()
+string(APPEND makefile "\nclean:\n\trm -f *.o *.oct\n\n.PHONY: all clean\n")
+foreach(category IN LISTS categories)
+  string(MAKE_C_IDENTIFIER "${category}" key)
+  string(APPEND index "${category}\n${index_${key}}")
+endforeach()
+file(CONFIGURE OUTPUT ${release_inputs}/INDEX CONTENT "${index}" @ONLY)
+file(CONFIGURE OUTPUT ${release_inputs}/Makefile CONTENT "${makefile}" @ONLY)
+set(octave_manifest ${release_inputs}/octave-package.manifest)
+write_manifest(${octave_manifest} octave_package_sources LINES ${package_lines})
+add_custom_command(
+  OUTPUT ${octave_package}
+  COMMAND bash ${release_script} octave-package ${octave_manifest} ${RELEASE_DIR}
+  DEPENDS ${release_script} ${octave_manifest} ${octave_package_sources} ${last_commit}
   COMMENT "Writing the Octave package"
   VERBATIM)
+add_custom_target(octave_package ALL DEPENDS ${octave_package})
 set(release_files ${octave_package})
+set(release_manifests ${octave_manifest})
 
-if(TARGET windows_modules)
-  add_custom_target(windows_zip ALL
-    COMMAND bash ${release_script} windows-zip ${RELEASE_NAME} ${PROJECT_VERSION}
-            ${PROJECT_SOURCE_DIR} ${WINDOWS_BUILD_DIR}/modules ${RELEASE_DIR}
-    BYPRODUCTS ${windows_zip}
+# The zip: the modules, their help rendered for the other host, Contents.m, README, LICENSE.
+if(TARGET windows32)
+  require_program(MAKEINFO "the zip is not written" FOR_RELEASE NAMES makeinfo)
+  require_program(ZIP "the zip is not written" FOR_RELEASE NAMES zip)
+endif()
+if(TARGET windows32 AND MAKEINFO AND ZIP)
+  set(zip_lines "folder\t${RELEASE_NAME}-${PROJECT_VERSION}-win32"
+      "template\tREADME\t${SOURCE_ROOT}/scripts/windows_README.in"
+      "file\tLICENSE\t${SOURCE_ROOT}/LICENSE")
+  foreach(module IN LISTS MODULES)
+    list(APPEND zip_lines "help\t${module}.m\t${SOURCE_ROOT}/${module}/${module}.m"
+         "file\t${module}.mexw32\t${WINDOWS32_MODULE_DIR}/${module}.mexw32")
+  endforeach()
+  set(zip_manifest ${release_inputs}/windows-zip.manifest)
+  write_manifest(${zip_manifest} zip_sources LINES ${zip_lines})
+  add_custom_command(
+    OUTPUT ${windows_zip}
+    COMMAND bash ${release_script} zip ${zip_manifest} ${windows_zip}
+    DEPENDS ${release_script} ${zip_manifest} ${zip_sources} ${last_commit} windows32
     COMMENT "Writing the Windows zip"
     VERBATIM)
-  add_dependencies(windows_zip windows_modules)
+  add_custom_target(windows_zip ALL DEPENDS ${windows_zip})
   list(APPEND release_files ${windows_zip})
+  list(APPEND release_manifests ${zip_manifest})
 endif()
 
-add_custom_target(release COMMAND sha256sum ${release_files} VERBATIM)
-add_dependencies(release octave_package)
-if(TARGET windows_zip)
-  add_dependencies(release windows_zip)
-endif()
+add_custom_target(release COMMAND sha256sum ${release_files} DEPENDS ${release_files} VERBATIM)
 
 if(NOT BUILD_TESTING)
   return()
 endif()
 if(OCTAVE_CLI)
+  set(host_tests ${MODULES})
+  list(TRANSFORM host_tests PREPEND ${SOURCE_ROOT}/tests/octave/)
+  list(TRANSFORM host_tests APPEND _host_test.m)
+  list(JOIN MODULES " " module_words)
   add_test(NAME octave_package_installs_and_passes
-           COMMAND bash ${PROJECT_SOURCE_DIR}/tests/release/check_octave_package.sh ${OCTAVE_CLI}
-                   ${octave_package} ${RELEASE_NAME} ${PROJECT_SOURCE_DIR}/tests/octave)
+           COMMAND bash ${SOURCE_ROOT}/tests/release/check_octave_package.sh ${OCTAVE_CLI}
+                   ${octave_package} ${RELEASE_NAME} ${module_words}
+                   ${SOURCE_ROOT}/tests/octave/host_calls_host_test.m ${host_tests})
   set_tests_properties(octave_package_installs_and_passes PROPERTIES
                        ENVIRONMENT HOST_CALLS_DATA=${CMAKE_BINARY_DIR}/tests/octave/host_calls.txt
                        TIMEOUT 300)
 endif()
 if(TARGET windows_zip)
   add_test(NAME windows_zip_holds_the_cross_built_modules
-           COMMAND bash ${PROJECT_SOURCE_DIR}/tests/release/check_windows_zip.sh ${windows_zip}
-                   ${RELEASE_NAME}-${PROJECT_VERSION}-win32 ${WINDOWS_BUILD_DIR}/modules)
+           COMMAND bash ${SOURCE_ROOT}/tests/release/check_zip.sh ${windows_zip} ${zip_manifest})
 endif()
 add_test(NAME release_files_are_reproducible
-         COMMAND bash ${PROJECT_SOURCE_DIR}/tests/release/check_reproducible.sh ${release_script}
-                 ${RELEASE_NAME} ${PROJECT_VERSION} ${PROJECT_SOURCE_DIR} ${HELP_HEADER_DIR}
-                 ${WINDOWS_BUILD_DIR}/modules ${RELEASE_DIR} ${CMAKE_BINARY_DIR}/release-again)
+         COMMAND bash ${SOURCE_ROOT}/tests/release/check_reproducible.sh ${release_script}
+                 ${CMAKE_BINARY_DIR}/release-again ${release_manifests} -- ${release_files})

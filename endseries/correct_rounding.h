@@ -2,17 +2,18 @@
 // / (positive integer): double-double arithmetic with an error bound, and an exact fallback
 // where the bound does not prove which double is nearest.
 //
-// Domain: every entry is 0 or has a magnitude from 2^-150 to 2^150. Then no product of up to
-// five entries, times an integer below 2^53, underflows or overflows in any step below (the
-// largest is below 2^803 and every error term of a product stays a normal double), so every
-// error-free transformation is exact and the bound holds. Outside the domain the caller
-// evaluates in plain doubles instead.
+// Within the domain of series_tables.h no product of up to largest_degree entries, times an
+// integer multiple, underflows or overflows in any step below (the static_asserts state the
+// two margins), so every error-free transformation is exact and the bound holds. Outside the
+// domain the caller evaluates in plain doubles instead.
 #ifndef ENDSERIES_CORRECT_ROUNDING_H
 #define ENDSERIES_CORRECT_ROUNDING_H
 
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+
+#include "series_tables.h"
 
 namespace correct_rounding {
 
@@ -34,8 +35,14 @@ inline bool has_fused_multiply_add() {
 #define CORRECT_ROUNDING_FMA_DISPATCH 0
 #endif
 
-inline constexpr double smallest_entry = 0x1p-150, largest_entry = 0x1p150;
-inline constexpr int largest_degree = 5;
+// The largest sum of a coefficient, most_terms multiples of products of the largest entries,
+// stays below the largest double: no sum overflows.
+static_assert(significand_bits + largest_degree * largest_entry_exponent + carry_bits < 1024,
+              "the domain's largest products overflow a double-double sum");
+// Every error term of a product of the smallest entries, and the rounding of the low parts
+// gathered from it, stays a normal double: each error-free transformation is exact.
+static_assert(largest_degree * smallest_entry_exponent - 3 * significand_bits >= -1022,
+              "the domain's smallest products underflow their error terms");
 
 inline bool within_domain(const double* p, int count) {
   for (int k = 0; k < count; ++k) {
@@ -148,35 +155,12 @@ class CorrectSum {
   double sum_ = 0.0, errors_ = 0.0, weight_ = 0.0;
 };
 
-// The generated tables of a set of coefficients, each a sum of integer multiples of products of
-// entries divided by a positive integer.
-//
-// products[k] for k < modes is entry k itself; every later product is an earlier one (or an
-// entry) times one entry, formed once in the order of the steps.
-struct ProductStep {
-  std::uint16_t left;  // index of the left factor in the products
-  std::uint8_t entry;  // the entry multiplied in
-};
-
-struct Term {
-  double multiple;        // an integer below 2^53 in magnitude
-  std::uint16_t product;  // index in the products
-  std::uint8_t degree;    // for the exact fallback: the product's factors
-  std::uint8_t factors[largest_degree];
-};
-
-struct Coefficient {
-  std::uint16_t first, count;  // its terms; a count of 0 is the constant 0
-  double denominator;
-  double bound_per_weight;  // the generator's error bound constant for this sum
-};
-
 // Each coefficient of `coefficients` (count of them) correctly rounded into outputs[c]; returns
 // how many the exact fallback decided. products has room for modes + step_count entries.
 template <bool fused, class Exact>
 CORRECT_ROUNDING_INLINE int evaluate_coefficients(const double* p, int modes,
                                                   const ProductStep* steps, int step_count,
-                                                  DoubleDouble* products, const Term* terms,
+                                                  DoubleDouble* products, const ProductTerm* terms,
                                                   const Coefficient* coefficients, int count,
                                                   double* const* outputs, Exact exact) {
   for (int k = 0; k < modes; ++k) products[k] = entry(p[k]);
@@ -196,8 +180,8 @@ CORRECT_ROUNDING_INLINE int evaluate_coefficients(const double* p, int modes,
     }
     // Two sums over alternate terms, so that their chains of additions overlap.
     CorrectSum<fused> even, odd;
-    const Term* term = terms + coefficient.first;
-    const Term* const end = term + coefficient.count;
+    const ProductTerm* term = terms + coefficient.first;
+    const ProductTerm* const end = term + coefficient.count;
     for (; term + 1 < end; term += 2) {
       even.add(products[term[0].product], term[0].multiple);
       odd.add(products[term[1].product], term[1].multiple);

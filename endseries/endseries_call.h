@@ -3,8 +3,8 @@
 #ifndef ENDSERIES_ENDSERIES_CALL_H
 #define ENDSERIES_ENDSERIES_CALL_H
 
-#include "end_series.h"
 #include "input_checks.h"
+#include "rounded_series.h"
 
 namespace endseries_call {
 

@@ -8,16 +8,17 @@ namespace correct_rounding {
 
 namespace {
 
-// Every entry in the domain is M * 2^E with an integer 0 <= M < 2^53 and E >= -150 - 53, so
-// every product of up to five entries is an integer multiple of 2^lowest_exponent.
-constexpr int mantissa_bits = 53;
-constexpr int lowest_exponent = largest_degree * (-150 - mantissa_bits);
-// Largest term: below 2^53 (the multiple) * 2^(5 * 150) = 2^803, that is bit 803 - lowest
-// of the sum; a few hundred terms add 9 bits, and one limb more takes the last carry.
-constexpr int sum_bits = 803 - lowest_exponent + 9 + 32;
+// Every entry in the domain is M * 2^E with an integer 0 <= M < 2^53 and
+// E >= smallest_entry_exponent - 53, so every product of up to largest_degree entries is an
+// integer multiple of 2^lowest_exponent.
+constexpr int lowest_exponent = largest_degree * (smallest_entry_exponent - significand_bits);
+// Largest term: below 2^53 (the multiple) times the largest entry to the largest degree; a sum
+// of most_terms of them adds carry_bits, and one limb more takes the last carry.
+constexpr int highest_bit = significand_bits + largest_degree * largest_entry_exponent;
+constexpr int sum_bits = highest_bit - lowest_exponent + carry_bits + 32;
 constexpr int limb_count = (sum_bits + 31) / 32;
-// A term's integer: the multiple and five mantissas, 6 * 53 bits.
-constexpr int term_limbs = (6 * mantissa_bits + 31) / 32 + 1;
+// A term's integer: the multiple and largest_degree significands.
+constexpr int term_limbs = ((largest_degree + 1) * significand_bits + 31) / 32 + 1;
 
 // x (count limbs, least significant first) *= factor; returns the new count.
 int multiply(std::uint32_t* x, int count, std::uint32_t factor) {
@@ -137,7 +138,7 @@ class FixedPointSum {
   // has its top bit set. Subnormal results keep fewer bits.
   static double rounded(std::uint64_t quotient, int scale, bool sticky, bool negative) {
     const int top_exponent = 63 + scale;
-    int dropped = 64 - mantissa_bits;
+    int dropped = 64 - significand_bits;
     if (top_exponent < -1022) dropped += -1022 - top_exponent;
     if (dropped > 63) return negative ? -0.0 : 0.0;  // below half the smallest subnormal
     std::uint64_t kept = quotient >> dropped;
@@ -154,10 +155,10 @@ class FixedPointSum {
 
 }  // namespace
 
-double exact_coefficient(const Term* terms, int count, double denominator, const double* p) {
+double exact_coefficient(const ProductTerm* terms, int count, double denominator, const double* p) {
   FixedPointSum sum;
   for (int t = 0; t < count; ++t) {
-    const Term& term = terms[t];
+    const ProductTerm& term = terms[t];
     std::uint32_t magnitude[term_limbs + 2] = {};
     const auto multiple = static_cast<std::uint64_t>(std::fabs(term.multiple));
     magnitude[0] = static_cast<std::uint32_t>(multiple);
@@ -174,9 +175,9 @@ double exact_coefficient(const Term* terms, int count, double denominator, const
       }
       int e;
       const double fraction = std::frexp(std::fabs(x), &e);  // in [1/2, 1)
-      const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, mantissa_bits));
+      const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, significand_bits));
       limbs = multiply(magnitude, limbs, mantissa);
-      exponent += e - mantissa_bits;
+      exponent += e - significand_bits;
       negative = negative != (x < 0);
     }
     if (!zero) sum.add(negative, magnitude, limbs, exponent - lowest_exponent);

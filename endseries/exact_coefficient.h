@@ -4,15 +4,15 @@
 #ifndef ENDSERIES_EXACT_COEFFICIENT_H
 #define ENDSERIES_EXACT_COEFFICIENT_H
 
-#include "correct_rounding.h"
+#include "series_tables.h"
 
 namespace correct_rounding {
 
 // The sum of each term's multiple times the product of its entries p[factors[0]] ...
-// p[factors[degree - 1]], over the denominator. Valid where every entry is 0 or from 2^-150 to
-// 2^150 in magnitude (within_domain), for terms of degree 1 to 5 and a denominator below 2^53.
-// +0 for an exact 0.
-double exact_coefficient(const Term* terms, int count, double denominator, const double* p);
+// p[factors[degree - 1]], over the denominator. Valid where every entry is 0 or within the
+// domain of series_tables.h, for at most most_terms terms of degree 1 to largest_degree and a
+// denominator below 2^53. +0 for an exact 0.
+double exact_coefficient(const ProductTerm* terms, int count, double denominator, const double* p);
 
 }  // namespace correct_rounding
 

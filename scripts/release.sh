@@ -1,115 +1,115 @@
 #!/usr/bin/env bash
-# Writes the release files, reproducibly: the same sources give the same bytes (sorted entries,
-# every time stamp the last commit's, numeric owners, gzip -n).
-#   release.sh octave-package NAME VERSION SOURCE_DIR HELP_HEADER_DIR OUT_DIR
-#       OUT_DIR/NAME-VERSION.tar.gz, installable with pkg install
-#   release.sh windows-zip NAME VERSION SOURCE_DIR MODULE_DIR OUT_DIR
-#       OUT_DIR/NAME-VERSION-win32.zip: the .mexw32 modules, their help, Contents.m, README
+# Writes a release file from a manifest that the build writes, reproducibly: the same sources
+# give the same bytes (sorted entries, every time stamp the last commit's, numeric owners,
+# gzip -n).
+#   release.sh octave-package MANIFEST OUT_DIR   OUT_DIR/NAME-VERSION.tar.gz, for pkg install
+#   release.sh zip MANIFEST ZIP_FILE             the other host's toolbox
+# Manifest lines, tab-separated: name, version, title and source (the source tree) with their
+# value; folder NAME (the zip's top folder); file DEST SOURCE (copied); template DEST SOURCE
+# (@NAME@, @VERSION@, @TITLE@, @DATE@ and @MODULES@ filled in); help DEST SOURCE (a module's
+# Texinfo help rendered as a help file the other host reads; Contents.m lists every such module).
 set -euo pipefail
 export LC_ALL=C TZ=UTC
-kind=$1 name=$2 version=$3 source=$4 input=$5 out=$6
-modules=(endseries endresid legendre)
+kind=$1 manifest=$2 out=$3
+
+field() { awk -F'\t' -v key="$1" '$1 == key { print $2; exit }' "$manifest"; }
+name=$(field name) version=$(field version) title=$(field title) source=$(field source)
 
 # The time of the last commit, or SOURCE_DATE_EPOCH outside a repository.
 epoch=$(git -C "$source" log -1 --format=%ct 2>/dev/null || echo "${SOURCE_DATE_EPOCH:-0}")
 
-fresh_stage() {
-  rm -rf "$out/stage-$kind"
-  mkdir -p "$out/stage-$kind/$1"
-  echo "$out/stage-$kind/$1"
+# A module's help: the first ## block of its .m file (Texinfo), rendered by makeinfo.
+rendered_help() {
+  {
+    printf '\\input texinfo\n@setfilename help.info\n@node Top\n@top\n\n'
+    sed -n '/^##/!q; s/^## \{0,1\}//p' "$1" | sed '1{/-\*- texinfo -\*-/d;}'
+    printf '\n@bye\n'
+  } >"$stage/help.texi"
+  makeinfo --plaintext --no-headers "$stage/help.texi"
+  rm -f "$stage/help.texi"
 }
+
+# A rendered help: its usage line, its first paragraph as one line (what the function does),
+# and the rest, each set off by a tab: "usage\tsummary\tline\tline...". The body loses the
+# five columns by which makeinfo indents a definition.
+help_parts() {
+  rendered_help "$1" | awk '
+    NR == 1 { sub(/^ -- (: )?/, ""); usage = $0; next }
+    !in_body && $0 == "" { if (summary != "") in_body = 1; next }
+    !in_body { sub(/^ +/, ""); summary = summary (summary == "" ? "" : " ") $0; next }
+    { sub(/^     /, ""); body = body "\t" $0 }
+    END { sub(/\t+$/, "", body); printf "%s\t%s%s\n", usage, summary, body }'
+}
+
+# The help as a % comment block whose first line names the function and says what it does.
+plain_help() {
+  help_parts "$1" | awk -F'\t' -v name="$2" '{
+    printf "%%%s %s\n%%   %s\n%%\n", toupper(name), $2, $1
+    for (i = 3; i <= NF; ++i) print ($i == "" ? "%" : "%   " $i) }'
+}
+
+# Two lines per module for a README: its usage and what it does.
+module_lines() {
+  awk -F'\t' '$1 == "help" { print $3 }' "$manifest" | while read -r help; do
+    help_parts "$help" | awk -F'\t' '{ printf "  %s\n      %s\n", $1, $2 }'
+  done
+}
+
+stage=$(mktemp -d)
+trap 'rm -rf "$stage"' EXIT
+top=$stage/$(field folder)
+[ "$kind" != octave-package ] || top=$stage/$name-$version
+mkdir -p "$top"
+date=$(date -u -d "@$epoch" +%Y-%m-%d)
+while IFS=$'\t' read -r what dest from; do
+  case "$what" in
+    file)
+      mkdir -p "$(dirname "$top/$dest")"
+      cp "$from" "$top/$dest"
+      ;;
+    template)
+      modules=$(module_lines)
+      awk -v name="$name" -v version="$version" -v title="$title" -v date="$date" \
+        -v modules="$modules" '{
+          gsub(/@NAME@/, name); gsub(/@VERSION@/, version); gsub(/@TITLE@/, title)
+          gsub(/@DATE@/, date); gsub(/@MODULES@/, modules); print }' "$from" >"$top/$dest"
+      ;;
+    help)
+      plain_help "$from" "$(basename "$dest" .m)" >"$top/$dest"
+      ;;
+  esac
+done <"$manifest"
+
+if [ "$kind" = zip ]; then
+  {
+    echo "% $title"
+    echo "% Version $version $(date -u -d "@$epoch" +%d-%b-%Y)"
+    echo "%"
+    awk -F'\t' '$1 == "help" { print $2 }' "$manifest" | while read -r help; do
+      module=$(basename "$help" .m)
+      printf '%%   %-9s - %s\n' "$module" "$(sed -n '1s/^%[A-Z]* //p' "$top/$help")"
+    done
+  } >"$top/Contents.m"
+fi
 
 # Every file and folder of the stage at the commit's time.
-stamp() {
-  find "$1" -exec touch -h -d "@$epoch" {} +
-}
-
-# The first ## block of a module's help (Texinfo), as a help file both hosts read: a % comment
-# block whose first line names the function and says what it does.
-plain_help() {
-  awk -v name="$1" '
-    function plain(line, inner) {
-      while (match(line, /@(var|code)\{[^}]*\}/)) {
-        inner = substr(line, RSTART, RLENGTH); sub(/^@(var|code)\{/, "", inner); sub(/\}$/, "", inner)
-        line = substr(line, 1, RSTART - 1) inner substr(line, RSTART + RLENGTH)
-      }
-      gsub(/@dots\{\}/, "...", line); gsub(/@result\{\}/, "=>", line)
-      sub(/^@item /, "  ", line)
-      return line
-    }
-    !/^##/ { exit }
-    { sub(/^## ?/, "") }
-    /^-\*- texinfo -\*-$/ || /^@end (deftypefn|table|example)$/ || /^@table / || /^@example$/ { next }
-    /^@deftypefn/ {
-      usage = $0
-      sub(/^@deftypefn \{\} \{/, "", usage); sub(/ =\} /, " = ", usage); sub(/^\{\} /, "", usage)
-      usage = plain(usage)
-      next
-    }
-    {
-      line = plain($0)
-      if (!started) {
-        printf "%%%s %s\n%%\n%%   %s\n", toupper(name), line, usage
-        started = 1
-        next
-      }
-      printf "%%%s\n", line == "" ? "" : "   " line
-    }' "$source/$1/$1.m"
-}
-
+find "$stage" -exec touch -h -d "@$epoch" {} +
 case "$kind" in
   octave-package)
-    top=$(fresh_stage "$name-$version")
-    sed -e "s/@NAME@/$name/g" -e "s/@VERSION@/$version/g" \
-      -e "s/@DATE@/$(date -u -d "@$epoch" +%Y-%m-%d)/g" \
-      "$source/scripts/octave_package/DESCRIPTION.in" >"$top/DESCRIPTION"
-    cp "$source/LICENSE" "$top/COPYING"
-    cp "$source/NEWS" "$source/scripts/octave_package/INDEX" \
-      "$source/scripts/octave_package/post_install.m" "$top/"
-    mkdir -p "$top/inst" "$top/src"
-    for module in "${modules[@]}"; do
-      cp "$source/$module/$module.m" "$top/inst/"  # help and tests, moved beside the module
-      cp "$source/$module/${module}_native.cpp" "$source/$module/${module}_call.h" \
-        "$input/$module/${module}_help.h" "$top/src/"
-    done
-    cp "$source/scripts/octave_package/Makefile" "$source/host/input_checks.h" \
-      "$source/host/input_checks.cpp" "$source/host/octave_arguments.h" \
-      "$source/legendre/legendre_table.h" "$source/legendre/legendre_table.cpp" \
-      "$source/endresid/residual_estimate.h" "$source/endresid/residual_estimate.cpp" \
-      "$source/endseries/correct_rounding.h" "$source/endseries/exact_coefficient.h" \
-      "$source/endseries/exact_coefficient.cpp" \
-      "$source"/generated/*.h "$source"/generated/*.cpp "$top/src/"
-    stamp "$(dirname "$top")"
-    file="$out/$name-$version.tar.gz"
+    file=$out/$name-$version.tar.gz
+    mkdir -p "$out"
     tar --sort=name --mtime="@$epoch" --owner=0 --group=0 --numeric-owner --format=gnu \
-      -C "$(dirname "$top")" -cf - "$name-$version" | gzip -n -9 >"$file"
+      -C "$stage" -cf - "$(basename "$top")" | gzip -n -9 >"$file"
     ;;
-  windows-zip)
-    top=$(fresh_stage "$name-$version-win32")
-    for module in "${modules[@]}"; do
-      cp "$input/$module.mexw32" "$top/"
-      plain_help "$module" >"$top/$module.m"
-    done
-    {
-      echo "% Legendre-mode end-point series"
-      echo "% Version $version $(date -u -d "@$epoch" +%d-%b-%Y)"
-      echo "%"
-      for module in "${modules[@]}"; do
-        printf '%%   %-9s - %s\n' "$module" "$(sed -n '1s/^%[A-Z]* //p' "$top/$module.m")"
-      done
-    } >"$top/Contents.m"
-    sed -e "s/@NAME@/$name/g" -e "s/@VERSION@/$version/g" \
-      "$source/scripts/windows_README.in" >"$top/README"
-    cp "$source/LICENSE" "$top/LICENSE"
-    stamp "$(dirname "$top")"
-    file="$out/$name-$version-win32.zip"
+  zip)
+    file=$out
+    mkdir -p "$(dirname "$file")"
     rm -f "$file"
-    (cd "$(dirname "$top")" && find "$name-$version-win32" | sort | zip -X -q -D "$file" -@)
+    (cd "$stage" && find "$(basename "$top")" | sort | zip -X -q -D "$file" -@)
     ;;
   *)
-    echo "usage: $0 octave-package|windows-zip NAME VERSION SOURCE_DIR INPUT_DIR OUT_DIR" >&2
+    echo "usage: $0 octave-package|zip MANIFEST OUT" >&2
     exit 2
     ;;
 esac
-rm -rf "$out/stage-$kind"
 echo "$(sha256sum "$file" | cut -d' ' -f1)  $(basename "$file")"

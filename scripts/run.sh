@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the modules and runs them: `run.sh demo` (the Octave demo), `run.sh test` (every test),
-# `run.sh windows` (just the 32-bit Windows modules, into build/windows/modules) or
+# `run.sh windows` (just the 32-bit Windows modules, into build/windows32/modules) or
 # `run.sh release` (the Octave package and the Windows zip, into build/release). Installs what
 # is missing from Debian's packages first; safe to run again.
 set -euo pipefail
@@ -12,14 +12,17 @@ case "$mode" in
   *) echo "usage: $0 demo|test|windows|release" >&2; exit 2 ;;
 esac
 
+# The clang of the sanitizer and fuzzing build, with its fuzzer runtime of the same version.
+clang_version=14
 packages=(cmake make g++ pkg-config libgmp-dev libgtest-dev libbenchmark-dev octave liboctave-dev)
+release_packages=(g++-mingw-w64-i686 zip texinfo)
 case "$mode" in
-  # clang and its fuzzer runtime of the same version, for the sanitizer and fuzzing build.
   test)
-    packages+=(clang-14 libclang-rt-14-dev valgrind g++-mingw-w64-i686 wine wine32:i386 zip unzip)
+    packages+=("${release_packages[@]}" "clang-$clang_version" "libclang-rt-$clang_version-dev"
+      valgrind wine wine32:i386 unzip clang-format)
     ;;
   windows) packages+=(g++-mingw-w64-i686) ;;
-  release) packages+=(g++-mingw-w64-i686 zip) ;;
+  release) packages+=("${release_packages[@]}") ;;
 esac
 missing=()
 for package in "${packages[@]}"; do
@@ -37,13 +40,16 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 jobs=$(nproc)
-# The test command wants every host's suite: a missing one stops the configure.
-require_every_host=OFF
+# The test command wants every host's suite, and the release command every release file: a
+# missing host or toolchain stops the configure.
+require_every_host=OFF require_release_toolchains=OFF
 if [ "$mode" = test ]; then require_every_host=ON; fi
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DREQUIRE_EVERY_HOST=$require_every_host
+if [ "$mode" = release ]; then require_release_toolchains=ON; fi
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DREQUIRE_EVERY_HOST=$require_every_host \
+  -DREQUIRE_RELEASE_TOOLCHAINS=$require_release_toolchains
 if [ "$mode" = windows ]; then
-  cmake --build build -j "$jobs" --target windows_modules
-  ls -l build/windows/modules/*.mexw32
+  cmake --build build -j "$jobs" --target windows32
+  ls -l build/windows32/modules/*.mexw32
   exit 0
 fi
 if [ "$mode" = release ]; then
@@ -61,7 +67,7 @@ ctest --test-dir build --output-on-failure -j "$jobs"
 
 # The unit and gateway tests again under AddressSanitizer and UndefinedBehaviorSanitizer, and a
 # minute of libFuzzer on each gateway from its seed corpus.
-cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
+cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER="clang++-$clang_version" \
   -DSANITIZERS=address,undefined -DBUILD_FUZZERS=ON -DFUZZ_SECONDS=60 \
   -DBUILD_OCTAVE_MODULES=OFF -DBUILD_BENCHMARKS=OFF -DBUILD_WINDOWS_MODULES=OFF
 cmake --build build-sanitize -j "$jobs"

@@ -9,7 +9,7 @@
 #include <random>
 #include <vector>
 
-#include "end_series.h"
+#include "rounded_series.h"
 #include "table_code.h"
 #include "tables.h"
 

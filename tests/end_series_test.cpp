@@ -1,6 +1,4 @@
 // end_series in doubles against the exact tables evaluated in rationals at the same doubles.
-#include "end_series.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,6 +6,7 @@
 #include <random>
 
 #include "exact_forms.h"
+#include "rounded_series.h"
 #include "tables.h"
 
 namespace {

@@ -4,7 +4,7 @@
 //   generate_tables --modes 14 --coefficients 8 --budget 16      every term the rule gives
 //   generate_tables --modes 16 --coefficients 9 --window 17 18   the same for a window of weights
 //   generate_tables --table endseries|endresid                   a module's finished table
-//   generate_tables --write-units DIR        end_series.{h,cpp} and residual_sums.{h,cpp} in DIR
+//   generate_tables --write-units DIR        the compute units of endseries and endresid in DIR
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -93,8 +93,7 @@ int main(int argc, char** argv) {
             table_code::residual_sums_unit(expansion::residual_table(end_series),
                                            expansion::residual_definition,
                                            expansion::residual_weights())}) {
-        write_file(unit_dir + "/" + unit.header_name, unit.header);
-        write_file(unit_dir + "/" + unit.source_name, unit.source);
+        for (const auto& file : unit.files) write_file(unit_dir + "/" + file.name, file.text);
       }
       return 0;
     }

@@ -4,9 +4,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <map>
 #include <set>
 #include <stdexcept>
+
+#include "series_tables.h"
 
 namespace table_code {
 
@@ -40,8 +43,8 @@ class ProductPlan {
     return text;
   }
   const std::string& statements() const { return statements_; }
-  // The same plan as data: step i forms product modes + i as the product `left` (an entry
-  // below modes) times entry `entry`.
+  // The same plan as data: step i forms product modes + i as the product `left` (an entry or
+  // the product of an earlier step) times entry `entry`.
   struct Step {
     Monomial product;
     Monomial left;
@@ -103,7 +106,7 @@ std::string double_literal(double value) {
   return literal;
 }
 
-const mpz_class exact_double_limit = mpz_class(1) << 53;
+const mpz_class exact_double_limit = mpz_class(1) << correct_rounding::significand_bits;
 
 // A coefficient over its one positive denominator: the integer multiple of each product,
 // each exact in a double (std::logic_error otherwise).
@@ -378,7 +381,15 @@ struct CorrectlyRounded {
   std::string terms;          // rows of the table of terms
   std::string coefficients;   // rows of the table of coefficients, A_0 first
   std::size_t step_count = 0;
+  int largest_degree = 0;
+  std::size_t most_terms = 0;
 };
+
+// The evaluation's tables hold indices in 16 and 8 bits and sums of bounded size and degree
+// (series_tables.h): a table beyond them stops the generator rather than the build or a result.
+void require(bool holds, const std::string& what) {
+  if (!holds) throw std::logic_error("the correctly rounded evaluation cannot take " + what);
+}
 
 CorrectlyRounded correctly_rounded_tables(const SeriesSet& table, const ProductPlan& products,
                                           int modes) {
@@ -387,6 +398,8 @@ CorrectlyRounded correctly_rounded_tables(const SeriesSet& table, const ProductP
   std::map<std::uint64_t, int> index;
   for (int k = 0; k < modes; ++k) index[Monomial::entry(k).packed] = k;
   for (const auto& step : products.steps()) {
+    require(modes + code.step_count <= std::numeric_limits<std::uint16_t>::max(),
+            "more than 65535 products");
     code.product_steps += "    {" + std::to_string(index.at(step.left.packed)) + ", " +
                           std::to_string(step.entry) + "},  // " + products.name(step.product) +
                           "\n";
@@ -402,10 +415,22 @@ CorrectlyRounded correctly_rounded_tables(const SeriesSet& table, const ProductP
         continue;
       }
       const IntegerTerms form = integer_terms(table[s][j]);
-      for (const auto& [integer, monomial] : form.terms)
+      require(form.terms.size() <= correct_rounding::most_terms,
+              name + " with " + std::to_string(form.terms.size()) + " terms (at most " +
+                  std::to_string(correct_rounding::most_terms) + ")");
+      require(first + form.terms.size() <= std::numeric_limits<std::uint16_t>::max(),
+              "more than 65535 terms");
+      code.most_terms = std::max(code.most_terms, form.terms.size());
+      for (const auto& [integer, monomial] : form.terms) {
+        require(monomial.degree() <= correct_rounding::largest_degree,
+                name + " term " + monomial.to_string() + " of degree " +
+                    std::to_string(monomial.degree()) + " (at most " +
+                    std::to_string(correct_rounding::largest_degree) + ")");
+        code.largest_degree = std::max(code.largest_degree, monomial.degree());
         code.terms += "    {" + integer_literal(integer) + ", " +
                       std::to_string(index.at(monomial.packed)) + ", " +
                       std::to_string(monomial.degree()) + ", " + factor_list(monomial) + "},\n";
+      }
       code.coefficients += "    {" + std::to_string(first) + ", " +
                            std::to_string(form.terms.size()) + ", " +
                            integer_literal(form.denominator) + ", " +
@@ -426,109 +451,63 @@ Unit end_series_unit(const SeriesSet& table, const expansion::TableDefinition& d
   const CorrectlyRounded rounded = correctly_rounded_tables(table, products, definition.modes);
   const std::string banner_text = banner("The end-point series A, B, C and D", code);
   const std::string modes = std::to_string(definition.modes);
-  const std::string last_entry = std::to_string(definition.modes - 1);
   const std::string coefficients = std::to_string(definition.coefficients);
   Unit unit;
-  unit.header_name = "end_series.h";
-  unit.header = wrap_header(
-      unit.header_name, banner_text,
-      "// Entries read from the mode vector: p_0 ... p_" + last_entry +
-          ".\ninline constexpr int end_series_modes = " + modes +
-          ";\n// Scaled coefficients per row: 0 ... " + std::to_string(definition.largest_index()) +
-          ".\ninline constexpr int end_series_coefficients = " + coefficients +
-          ";\n\n// The four rows, each end_series_coefficients doubles, named so that no call can "
-          "swap them.\nstruct EndSeriesRows {\n  double* a;\n  double* b;\n  double* c;\n  "
-          "double* d;\n};\n\n"
-          "// Reads p[0 .. " +
-          last_entry +
-          "] once and writes the rows a, b, c and d in that "
-          "order, each from\n// coefficient 0 up. Identically zero, and written as +0 for every "
-          "input: " +
-          zero_coefficients(table) +
-          ".\n"
-          "// Where every entry is 0 or from 2^-150 to 2^150 in magnitude, every coefficient is "
-          "its exact\n// value at the given doubles rounded to nearest (ties to even), +0 where "
-          "that is 0; elsewhere\n// (NaN, infinities, very small or large entries) it is "
-          "end_series_plain's.\nvoid end_series(EndSeriesRows rows, const double* p);\n\n"
-          "// The ways end_series chooses from, for tests and benchmarks:\n"
-          "// whether every entry lies in the domain of the correctly rounded evaluation;\n"
-          "bool end_series_within_domain(const double* p);\n"
-          "// each coefficient as one sum of integer multiples of products, divided once, in "
-          "doubles;\nvoid end_series_plain(EndSeriesRows rows, const double* p);\n"
-          "// correctly rounded (within the domain) with Veltkamp/Dekker products, or with fused\n"
-          "// multiply-adds (-1, and nothing written, where the processor has none): both return "
-          "how\n// many coefficients the exact fallback decided, and give the same bits;\n"
-          "int end_series_rounded_unfused(EndSeriesRows rows, const double* p);\n"
-          "int end_series_rounded_fused(EndSeriesRows rows, const double* p);\n"
-          "// every coefficient by the exact fallback alone (within the domain).\n"
-          "void end_series_exact(EndSeriesRows rows, const double* p);\n");
-  unit.source_name = "end_series.cpp";
-  unit.source =
-      banner_text +
-      "#include \"end_series.h\"\n\n#include \"correct_rounding.h\"\n"
-      "#include \"exact_coefficient.h\"\n\nnamespace {\n\n"
-      "using correct_rounding::Coefficient;\nusing correct_rounding::DoubleDouble;\n"
-      "using correct_rounding::ProductStep;\nusing correct_rounding::Term;\n\n"
-      "// The products of entries that the terms use: products[k] is entry k for k < " +
-      modes + ", and\n// product " + modes +
-      " + i is products[left] times p[entry] of step i.\n"
-      "constexpr ProductStep product_steps[] = {\n" +
-      rounded.product_steps +
-      "};\n"
-      "constexpr int product_count = " +
-      modes + " + " + std::to_string(rounded.step_count) +
-      ";\n\n"
-      "// Every term of every coefficient: its integer multiple, its product, and the product's\n"
-      "// factors for the exact fallback.\nconstexpr Term terms[] = {\n" +
-      rounded.terms +
-      "};\n\n"
-      "// Each coefficient's terms (first, count), denominator and error bound constant: the\n"
-      "// rows of A, B, C and D, each from coefficient 0 up.\n"
-      "constexpr Coefficient coefficients[4 * end_series_coefficients] = {\n" +
-      rounded.coefficients +
-      "};\n\n"
-      "double exact_value(const Coefficient& c, const double* p) {\n"
-      "  if (c.count == 0) return 0.0;\n"
-      "  return correct_rounding::exact_coefficient(terms + c.first, c.count, c.denominator, "
-      "p);\n}\n\n"
-      "template <bool fused>\nCORRECT_ROUNDING_INLINE int rounded(EndSeriesRows rows, const "
-      "double* p) {\n"
-      "  double* outputs[4 * end_series_coefficients];\n"
-      "  double* const row[4] = {rows.a, rows.b, rows.c, rows.d};\n"
-      "  for (int c = 0; c < 4 * end_series_coefficients; ++c)\n"
-      "    outputs[c] = row[c / end_series_coefficients] + c % end_series_coefficients;\n"
-      "  DoubleDouble products[product_count];\n"
-      "  return correct_rounding::evaluate_coefficients<fused>(\n"
-      "      p, end_series_modes, product_steps, product_count - end_series_modes, products, "
-      "terms,\n      coefficients, 4 * end_series_coefficients, outputs,\n"
-      "      [&](const Coefficient& c) { return exact_value(c, p); });\n}\n\n"
-      "}  // namespace\n\n"
-      "void end_series_plain(EndSeriesRows rows, const double* p) {\n"
-      "  double* const a = rows.a;\n  double* const b = rows.b;\n"
-      "  double* const c = rows.c;\n  double* const d = rows.d;\n" +
-      wrapped(code.text) +
-      "}\n\n"
-      "bool end_series_within_domain(const double* p) {\n"
-      "  return correct_rounding::within_domain(p, end_series_modes);\n}\n\n"
-      "int end_series_rounded_unfused(EndSeriesRows rows, const double* p) {\n"
-      "  return rounded<false>(rows, p);\n}\n\n"
-      "#if CORRECT_ROUNDING_FMA_DISPATCH\n"
-      "CORRECT_ROUNDING_FMA_TARGET static int rounded_fused(EndSeriesRows rows, const double* p) "
-      "{\n"
-      "  return rounded<true>(rows, p);\n}\n\n"
-      "int end_series_rounded_fused(EndSeriesRows rows, const double* p) {\n"
-      "  return correct_rounding::has_fused_multiply_add() ? rounded_fused(rows, p) : -1;\n}\n"
-      "#else\nint end_series_rounded_fused(EndSeriesRows, const double*) {\n  return -1;\n}\n"
-      "#endif\n\n"
-      "void end_series_exact(EndSeriesRows rows, const double* p) {\n"
-      "  double* const row[4] = {rows.a, rows.b, rows.c, rows.d};\n"
-      "  for (int series = 0; series < 4; ++series)\n"
-      "    for (int j = 0; j < end_series_coefficients; ++j)\n"
-      "      row[series][j] = exact_value(coefficients[series * end_series_coefficients + j], "
-      "p);\n}\n\n"
-      "void end_series(EndSeriesRows rows, const double* p) {\n"
-      "  if (!end_series_within_domain(p)) return end_series_plain(rows, p);\n"
-      "  if (end_series_rounded_fused(rows, p) < 0) end_series_rounded_unfused(rows, p);\n}\n";
+  unit.files.push_back(
+      {"end_series.h",
+       wrap_header("end_series.h", banner_text,
+                   "// Entries read from the mode vector: p_0 ... p_" +
+                       std::to_string(definition.modes - 1) +
+                       ".\ninline constexpr int end_series_modes = " + modes +
+                       ";\n// Scaled coefficients per row: 0 ... " +
+                       std::to_string(definition.largest_index()) +
+                       ".\ninline constexpr int end_series_coefficients = " + coefficients +
+                       ";\n\n// The four rows, each end_series_coefficients doubles, named so "
+                       "that no call can swap them.\nstruct EndSeriesRows {\n  double* a;\n  "
+                       "double* b;\n  double* c;\n  double* d;\n};\n\n"
+                       "// Reads p[0 .. end_series_modes - 1] once and writes the rows a, b, c "
+                       "and d in that order,\n// each from coefficient 0 up: each coefficient "
+                       "as one sum of integer multiples of\n// products of entries, divided once "
+                       "by a positive integer, in doubles. Identically zero,\n// and written as "
+                       "+0 for every input: " +
+                       zero_coefficients(table) +
+                       ".\nvoid end_series_plain(EndSeriesRows rows, const double* p);\n")});
+  unit.files.push_back(
+      {"end_series.cpp", banner_text +
+                             "#include \"end_series.h\"\n\n"
+                             "void end_series_plain(EndSeriesRows rows, const double* p) {\n"
+                             "  double* const a = rows.a;\n  double* const b = rows.b;\n"
+                             "  double* const c = rows.c;\n  double* const d = rows.d;\n" +
+                             wrapped(code.text) + "}\n"});
+  unit.files.push_back(
+      {"end_series_tables.h",
+       wrap_header(
+           "end_series_tables.h", banner_text,
+           "#include \"end_series.h\"\n#include \"series_tables.h\"\n\n"
+           "// The tables of the correctly rounded evaluation of the same coefficients.\n"
+           "//\n// The most factors of a product and the most terms of a coefficient here.\n"
+           "inline constexpr int end_series_largest_degree = " +
+               std::to_string(rounded.largest_degree) +
+               ";\ninline constexpr int end_series_most_terms = " +
+               std::to_string(rounded.most_terms) +
+               ";\n\n// The products of entries that the terms use: products[k] is entry k for "
+               "k < " +
+               modes + ", and\n// product " + modes +
+               " + i is products[left] times p[entry] of step i.\n"
+               "inline constexpr int end_series_product_count = " +
+               modes + " + " + std::to_string(rounded.step_count) +
+               ";\ninline constexpr correct_rounding::ProductStep end_series_product_steps[] = "
+               "{\n" +
+               rounded.product_steps +
+               "};\n\n// Every term of every coefficient: its integer multiple, its product, and "
+               "the product's\n// factors for the exact fallback.\n"
+               "inline constexpr correct_rounding::ProductTerm end_series_terms[] = {\n" +
+               rounded.terms +
+               "};\n\n// Each coefficient's terms (first, count), denominator and error bound "
+               "constant: the\n// rows of A, B, C and D, each from coefficient 0 up.\n"
+               "inline constexpr correct_rounding::Coefficient\n"
+               "    end_series_coefficient_sums[4 * end_series_coefficients] = {\n" +
+               rounded.coefficients + "};\n")});
   return unit;
 }
 
@@ -545,28 +524,29 @@ Unit residual_sums_unit(const SeriesSet& table, const expansion::TableDefinition
   const Code code = residual_sums_body(table, definition.modes, weight_values);
   const std::string banner_text = banner("The residual sums of the end-point series", code);
   Unit unit;
-  unit.header_name = "residual_sums.h";
-  unit.header = wrap_header(
-      unit.header_name, banner_text,
-      "// Entries read from the mode vector: q_0 ... q_" + std::to_string(definition.modes - 1) +
-          ".\ninline constexpr int residual_modes = " + std::to_string(definition.modes) +
-          ";\n// Residual coefficients per series: 0 ... " +
-          std::to_string(definition.largest_index()) +
-          ".\ninline constexpr int residual_coefficients = " +
-          std::to_string(definition.coefficients) +
-          ";\n\n// The weight of each residual coefficient in its sum: the nearest double of "
-          "the literal\n// beside it.\ninline constexpr double residual_weights[" +
-          std::to_string(weights.size()) + "] = {\n" + weight_list +
-          "};\n\n// r_A, r_B, r_C and r_D, named so that no caller can swap them.\n"
-          "struct ResidualSums {\n  double a;\n  double b;\n  double c;\n  double d;\n};\n\n"
-          "// The four residual sums of q[0 .. " +
-          std::to_string(definition.modes - 1) +
-          "]: each coefficient c_k is a sum of terms (its rational\n// rounded to the nearest "
-          "double) * (product of entries), and r = c_0 + w_1 c_1 + ... is added\n// from left "
-          "to right.\nResidualSums residual_sums(const double* q);\n");
-  unit.source_name = "residual_sums.cpp";
-  unit.source = banner_text + "#include \"residual_sums.h\"\n\n" +
-                "ResidualSums residual_sums(const double* q) {\n" + wrapped(code.text) + "}\n";
+  unit.files.push_back(
+      {"residual_sums.h",
+       wrap_header(
+           "residual_sums.h", banner_text,
+           "// Entries read from the mode vector: q_0 ... q_" +
+               std::to_string(definition.modes - 1) + ".\ninline constexpr int residual_modes = " +
+               std::to_string(definition.modes) + ";\n// Residual coefficients per series: 0 ... " +
+               std::to_string(definition.largest_index()) +
+               ".\ninline constexpr int residual_coefficients = " +
+               std::to_string(definition.coefficients) +
+               ";\n\n// The weight of each residual coefficient in its sum: the nearest double of "
+               "the literal\n// beside it.\ninline constexpr double residual_weights[" +
+               std::to_string(weights.size()) + "] = {\n" + weight_list +
+               "};\n\n// r_A, r_B, r_C and r_D, named so that no caller can swap them.\n"
+               "struct ResidualSums {\n  double a;\n  double b;\n  double c;\n  double d;\n};\n\n"
+               "// The four residual sums of q[0 .. " +
+               std::to_string(definition.modes - 1) +
+               "]: each coefficient c_k is a sum of terms (its rational\n// rounded to the nearest "
+               "double) * (product of entries), and r = c_0 + w_1 c_1 + ... is added\n// from left "
+               "to right.\nResidualSums residual_sums(const double* q);\n")});
+  unit.files.push_back({"residual_sums.cpp", banner_text + "#include \"residual_sums.h\"\n\n" +
+                                                 "ResidualSums residual_sums(const double* q) {\n" +
+                                                 wrapped(code.text) + "}\n"});
   return unit;
 }
 

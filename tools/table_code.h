@@ -16,11 +16,13 @@ struct Code {
   int terms = 0;
 };
 
-// A generated compute unit: a header (banner, shape constants, typed signature) and a source
-// (banner, named intermediates, body), each a file's whole text.
+// A generated compute unit: its files (banner, shape constants, typed signatures, tables as
+// data, and the straight-line body with named intermediates), each a file's whole text.
 struct Unit {
-  std::string header_name, header;
-  std::string source_name, source;
+  struct File {
+    std::string name, text;
+  };
+  std::vector<File> files;
 };
 
 // The command line that writes every unit, as each banner names it.
@@ -38,6 +40,9 @@ Code end_series_body(const expansion::SeriesSet& table, int modes);
 Code residual_sums_body(const expansion::SeriesSet& table, int modes,
                         const std::vector<double>& weights);
 
+// end_series.{h,cpp}: the shapes and end_series_plain; end_series_tables.h: the products,
+// terms and coefficients with their error bound constants, for the correctly rounded
+// evaluation. Throws std::logic_error for a table beyond what that evaluation takes.
 Unit end_series_unit(const expansion::SeriesSet& table,
                      const expansion::TableDefinition& definition);
 Unit residual_sums_unit(const expansion::SeriesSet& table,

@@ -1,10 +1,10 @@
-## Usage: octave-cli check_octave_package.m TARBALL PACKAGE_NAME HOST_TEST_FILE...
+## Usage: octave-cli check_octave_package.m TARBALL PACKAGE_NAME "MODULE..." HOST_TEST_FILE...
 ## Installs the package (pkg install -local, so HOME should be a fresh folder), loads it, checks
 ## that help finds the help text, runs the host-level test files against the installed functions
 ## and the package's own %! tests, counting passes and failures itself (pkg test reports but
 ## always exits 0), and uninstalls it. Exits 1 on any failure.
 args = argv ();
-[tarball, name, host_tests] = deal (args{1}, args{2}, args(3:end));
+[tarball, name, modules, host_tests] = deal (args{1}, args{2}, strsplit (args{3}), args(4:end));
 warning ("off", "Octave:shadowed-function");
 pkg ("install", "-local", tarball);
 pkg ("load", name);
@@ -17,7 +17,7 @@ function [passed, failed] = count (passed, failed, ok, what)
     printf ("FAIL: %s\n", what);
   endif
 endfunction
-for module = {"endseries", "endresid", "legendre"}
+for module = modules
   [passed, failed] = count (passed, failed,
                             ! isempty (strfind (which (module{1}), [module{1} ".oct"])),
                             sprintf ("%s is the package's compiled function", module{1}));

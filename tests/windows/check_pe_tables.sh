@@ -2,15 +2,16 @@
 # The export and import tables of the .mexw32 modules: each exports exactly mexFunction, imports
 # from the host only functions listed in our .def files (together, all of them), and otherwise
 # only system DLLs.
-# Usage: check_pe_tables.sh MODULE_DIR DEF_DIR WINDOWS_BUILD_DIR
+# Usage: check_pe_tables.sh MODULE_DIR DEF_DIR WINDOWS_BUILD_DIR MODULE...
 set -euo pipefail
 modules=$1 defs=$2 build=$3
+shift 3
 objdump=i686-w64-mingw32-objdump
 listed() { sed -n '/^EXPORTS/,$p' "$1" | sed '1d;s/^ *//;/^$/d;/^;/d' | sort; }
 fail() { echo "FAIL: $*"; exit 1; }
 used=$(mktemp)
 trap 'rm -f "$used"' EXIT
-for module in endseries endresid legendre; do
+for module in "$@"; do
   file=$modules/$module.mexw32
   [ -f "$file" ] || fail "$file missing"
   table=$($objdump -p "$file")
@@ -29,7 +30,7 @@ for module in endseries endresid legendre; do
     echo "$imported" | sed "s/^/$library /" >>"$used"
   done
   # The gateway's object symbol carries the i686 C decoration.
-  object=$(find "$build" -path "*${module}_mexw32.dir*" -name "${module}_gateway.cpp.obj" | head -n 1)
+  object=$(find "$build" -path "*${module}_mex.dir*" -name "${module}_gateway.cpp.obj" | head -n 1)
   [ -n "$object" ] || fail "no gateway object for $module"
   i686-w64-mingw32-nm "$object" | grep -q ' T _mexFunction$' || fail "$object has no _mexFunction"
   echo "$module: exports only mexFunction, imports only listed host functions"

@@ -1,4 +1,4 @@
-// A Windows host for the .mexw32 modules: loads each with LoadLibrary, finds mexFunction with
+// A Windows host for the Windows modules: loads each with LoadLibrary, finds mexFunction with
 // GetProcAddress and runs the table of host calls, checking each outcome against the table and
 // printing the same report as the Linux substitute host. Errors end a call by jumping back
 // here: the modules' statically linked runtimes cannot unwind a C++ exception thrown by another
@@ -10,6 +10,7 @@
 #include <string>
 
 #include "host_calls.h"
+#include "module_list.h"
 #include "substitute_host.h"
 
 namespace {
@@ -35,8 +36,9 @@ __attribute__((noinline)) bool call_gateway(substitute_host::Gateway gateway, in
 int main() {
   substitute_host::set_error_handler(jump_back);
   std::map<std::string, substitute_host::Gateway> gateways;
-  for (const char* module : {"legendre", "endseries", "endresid"}) {
-    const std::string file = std::string(module) + ".mexw32";
+#define MODULE_NAME(module) #module,
+  for (const char* module : {FOR_EACH_MODULE(MODULE_NAME)}) {
+    const std::string file = std::string(module) + MODULE_SUFFIX;
     HMODULE library = LoadLibraryA(file.c_str());
     if (library == nullptr) {
       std::fprintf(stderr, "cannot load %s (error %lu)\n", file.c_str(), GetLastError());

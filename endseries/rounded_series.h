@@ -1,0 +1,26 @@
+// The compute routine of endseries: the end-point series correctly rounded, and the ways it
+// chooses from.
+#ifndef ENDSERIES_ROUNDED_SERIES_H
+#define ENDSERIES_ROUNDED_SERIES_H
+
+#include "end_series.h"
+
+// Reads p[0 .. end_series_modes - 1] once and writes the rows a, b, c and d in that order, each
+// from coefficient 0 up. Where every entry lies in the domain of series_tables.h (0, or a
+// magnitude from 2^-150 to 2^150), every coefficient is its exact value at the given doubles
+// rounded to nearest (ties to even), +0 where that is 0; elsewhere (NaN, infinities, very
+// small or large entries) it is end_series_plain's.
+void end_series(EndSeriesRows rows, const double* p);
+
+// The ways end_series chooses from, for tests and benchmarks:
+// whether every entry lies in the domain of the correctly rounded evaluation;
+bool end_series_within_domain(const double* p);
+// correctly rounded (within the domain) with Veltkamp/Dekker products, or with fused
+// multiply-adds (-1, and nothing written, where the processor has none): both return how many
+// coefficients the exact fallback decided, and give the same bits;
+int end_series_rounded_unfused(EndSeriesRows rows, const double* p);
+int end_series_rounded_fused(EndSeriesRows rows, const double* p);
+// every coefficient by the exact fallback alone (within the domain).
+void end_series_exact(EndSeriesRows rows, const double* p);
+
+#endif

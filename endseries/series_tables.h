@@ -1,0 +1,57 @@
+// The tables of a correctly rounded series evaluation, and the limits that the evaluation is
+// built for. Every size and check of the double-double sums and of the exact fallback derives
+// from the constants here; the generator refuses a table outside them.
+#ifndef ENDSERIES_SERIES_TABLES_H
+#define ENDSERIES_SERIES_TABLES_H
+
+#include <bit>
+#include <cstdint>
+
+namespace correct_rounding {
+
+// Domain: every entry is 0 or has a magnitude from 2^smallest_entry_exponent to
+// 2^largest_entry_exponent.
+inline constexpr int smallest_entry_exponent = -150, largest_entry_exponent = 150;
+// Significand bits of a double; every integer multiple and denominator of a table lies below
+// 2^significand_bits, so it is exact in a double.
+inline constexpr int significand_bits = 53;
+// The most factors of a product of entries, and the most terms of one coefficient.
+inline constexpr int largest_degree = 5;
+inline constexpr int most_terms = 512;
+// A sum of most_terms terms has at most this many bits more than its largest term.
+inline constexpr int carry_bits = std::bit_width(static_cast<unsigned>(most_terms - 1));
+
+constexpr double power_of_two(int exponent) {
+  double value = 1.0;
+  for (; exponent > 0; --exponent) value *= 2.0;
+  for (; exponent < 0; ++exponent) value *= 0.5;
+  return value;
+}
+inline constexpr double smallest_entry = power_of_two(smallest_entry_exponent),
+                        largest_entry = power_of_two(largest_entry_exponent);
+
+// products[k] for k < modes is entry k itself; every later product is an earlier one (or an
+// entry) times one entry, formed once in the order of the steps.
+struct ProductStep {
+  std::uint16_t left;  // index of the left factor in the products
+  std::uint8_t entry;  // the entry multiplied in
+};
+
+// One term of a coefficient: an integer multiple of a product of entries.
+struct ProductTerm {
+  double multiple;        // an integer below 2^significand_bits in magnitude
+  std::uint16_t product;  // index in the products
+  std::uint8_t degree;    // for the exact fallback: the product's factors
+  std::uint8_t factors[largest_degree];
+};
+
+// A coefficient: (sum of its terms) / denominator.
+struct Coefficient {
+  std::uint16_t first, count;  // its terms; a count of 0 is the constant 0
+  double denominator;          // a positive integer below 2^significand_bits
+  double bound_per_weight;     // the generator's error bound constant for this sum
+};
+
+}  // namespace correct_rounding
+
+#endif

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# The zip holds exactly the files of its manifest in one top folder; its modules are the bytes
+# the builds made; each help file starts with its help line and holds no Texinfo left unrendered;
+# Contents.m names the version.
+# Usage: check_zip.sh ZIP MANIFEST
+set -euo pipefail
+zip=$1 manifest=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+unzip -q "$zip" -d "$work"
+top=$(awk -F'\t' '$1 == "folder" { print $2 }' "$manifest")
+want=$( (awk -F'\t' '$1 ~ /^(file|template|help)$/ { print $2 }' "$manifest"; echo Contents.m) |
+  sed "s|^|$top/|" | sort)
+listed=$(cd "$work" && find . -type f | sed 's|^\./||' | sort)
+[ "$listed" = "$want" ] || fail "the zip holds"$'\n'"$listed"$'\n'"instead of"$'\n'"$want"
+while IFS=$'\t' read -r what dest from; do
+  case "$what" in
+    file) cmp "$work/$top/$dest" "$from" ;;
+    help)
+      module=$(basename "$dest" .m)
+      head -n 1 "$work/$top/$dest" | grep -q "^%${module^^} [A-Z]" ||
+        fail "$dest does not start with its help line"
+      if grep -n -E '@[a-z]+(\{|$| )' "$work/$top/$dest"; then fail "$dest holds Texinfo"; fi
+      ;;
+  esac
+done <"$manifest"
+grep -q "^% Version [0-9][0-9.]* " "$work/$top/Contents.m" || fail "Contents.m has no version line"
+echo "the zip holds the $(wc -l <<<"$want") files of its manifest; its modules are the builds' bytes"
