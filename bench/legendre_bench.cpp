@@ -77,7 +77,7 @@ void PlainWrite(benchmark::State& state) {
       ->Unit(benchmark::kMillisecond)
 BENCHMARK(Chosen)->TABLE_SIZES;
 BENCHMARK_CAPTURE(Forced, in_place, LegendreFill::in_place)->TABLE_SIZES;
-BENCHMARK_CAPTURE(Forced, wide, LegendreFill::wide)->TABLE_SIZES;
+BENCHMARK_CAPTURE(Forced, in_place_widest, LegendreFill::in_place_widest)->TABLE_SIZES;
 BENCHMARK_CAPTURE(Forced, streaming, LegendreFill::streaming)->TABLE_SIZES;
 BENCHMARK(PointByPoint)->TABLE_SIZES;
 BENCHMARK(PlainWrite)->TABLE_SIZES;

@@ -6,6 +6,17 @@
 
 static_assert(residual_modes > 15, "the tolerance terms read q_1 ... q_15");
 
+ToleranceTerms tolerance_terms(const double* q) {
+  // Their constants are deliberate decimals, pinned by ResidualEstimate.KnownSumsAndMeasures
+  // (each term wins alone in one of its cases). q_2 keeps its sign in (2e-5 q_2) |q_9|, so T_A
+  // may be negative.
+  const double q1 = q[1], q2 = q[2], q3 = q[3], q4 = q[4], q5 = q[5], q6 = q[6], q7 = q[7],
+               q8 = q[8], q9 = q[9], q10 = q[10], q13 = q[13], q14 = q[14], q15 = q[15];
+  return {0.003 * std::fabs(q14) + 2e-5 * (q6 * q6) + (2e-5 * q2) * std::fabs(q9) +
+              2e-5 * std::fabs(q1 * q10) + 6e-6 * std::fabs(q4 * q7) + 4e-6 * std::fabs(q3 * q8),
+          0.05 * std::fabs(q15) + 2e-4 * (q6 * q6), 2e-4 * std::fabs(q13) + 1e-5 * (q5 * q5)};
+}
+
 void residual_estimate(double* error_measure, double* constant, const double* q) {
   const ResidualSums r = residual_sums(q);
   const double a_a = std::fabs(r.a), a_b = std::fabs(r.b), a_c = std::fabs(r.c),
@@ -18,20 +29,12 @@ void residual_estimate(double* error_measure, double* constant, const double* q)
   const double twice_c = 2.0 * a_c;  // series C counts twice its magnitude
   if (twice_c > m) m = twice_c;
 
-  // Tolerance terms, added from left to right. Their constants are deliberate decimals, pinned
-  // by ResidualEstimate.KnownSumsAndMeasures (each term wins alone in one of its cases). q_2
-  // keeps its sign in (2e-5 q_2) |q_9|, so T_A may be negative.
-  const double q1 = q[1], q2 = q[2], q3 = q[3], q4 = q[4], q5 = q[5], q6 = q[6], q7 = q[7],
-               q8 = q[8], q9 = q[9], q10 = q[10], q13 = q[13], q14 = q[14], q15 = q[15];
-  const double tolerance_a = 0.003 * std::fabs(q14) + 2e-5 * (q6 * q6) +
-                             (2e-5 * q2) * std::fabs(q9) + 2e-5 * std::fabs(q1 * q10) +
-                             6e-6 * std::fabs(q4 * q7) + 4e-6 * std::fabs(q3 * q8);
-  const double tolerance_b = 0.05 * std::fabs(q15) + 2e-4 * (q6 * q6);
-  const double tolerance_c = 2e-4 * std::fabs(q13) + 1e-5 * (q5 * q5);
-  if (tolerance_a > m) m = tolerance_a;
-  if (tolerance_b > m) m = tolerance_b;
-  if (tolerance_c > m) m = tolerance_c;
+  // The tolerance floor, in the same order.
+  const ToleranceTerms tolerance = tolerance_terms(q);
+  if (tolerance.a > m) m = tolerance.a;
+  if (tolerance.b > m) m = tolerance.b;
+  if (tolerance.c > m) m = tolerance.c;
 
   *error_measure = m;
-  *constant = 15.0;
+  *constant = residual_constant;
 }

@@ -4,8 +4,21 @@
 
 #include "residual_sums.h"
 
+// endresid's second result: the same for every call, part of its calling convention.
+inline constexpr double residual_constant = 15.0;
+
+// T_A, T_B and T_C: what even the window terms of the residual sums leave out, each a sum of
+// fixed multiples of entries and products of entries added from left to right.
+struct ToleranceTerms {
+  double a;
+  double b;
+  double c;
+};
+ToleranceTerms tolerance_terms(const double* q);
+
 // *error_measure = the largest of |r_A|, |r_B|, |r_D|, 2|r_C| and the three tolerance terms,
-// compared in a fixed order with ordered comparisons; *constant = 15. Reads q[0 .. 15].
+// compared in a fixed order with ordered comparisons; *constant = residual_constant. Reads
+// q[0 .. residual_modes - 1].
 void residual_estimate(double* error_measure, double* constant, const double* q);
 
 #endif

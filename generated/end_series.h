@@ -11,6 +11,8 @@
 inline constexpr int end_series_modes = 14;
 // Scaled coefficients per row: 0 ... 7.
 inline constexpr int end_series_coefficients = 8;
+// The order-weight budget of each row, A, B, C and D: no term weighs more.
+inline constexpr int end_series_weight_budgets[4] = {16, 16, 14, 16};
 
 // The four rows, each end_series_coefficients doubles, named so that no call can swap them.
 struct EndSeriesRows {

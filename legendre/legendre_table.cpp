@@ -61,7 +61,7 @@ LEGENDRE_ALWAYS_INLINE void fill_in_place_body(const double* points, std::int32_
         row0[stride + i] = t[i];
       }
     }
-    for (std::int64_t j = 1; j + 1 < columns && degree > static_cast<double>(j); ++j) {
+    for (std::int64_t j = 1; j + 1 < columns; ++j) {
       const double* p_j = row0 + j * stride;
       next_column(j, t, p_j, p_j - stride, row0 + (j + 1) * stride, count);
     }
@@ -106,7 +106,7 @@ LEGENDRE_ALWAYS_INLINE void fill_streaming_body(const double* points, std::int32
     write_column(row0 + stride, t, count);
     const double* p_j_minus_1 = ones;
     const double* p_j = t;
-    for (std::int64_t j = 1; j + 1 < columns && degree > static_cast<double>(j); ++j) {
+    for (std::int64_t j = 1; j + 1 < columns; ++j) {
       double* p_j_plus_1 = live[j % 3];  // neither of the two columns it is made from
       next_column(j, t, p_j, p_j_minus_1, p_j_plus_1, count);
       write_column(row0 + (j + 1) * stride, p_j_plus_1, count);
@@ -136,7 +136,7 @@ LEGENDRE_512_BIT_VECTORS void fill_in_place_512(const double* points, std::int32
 }
 #endif
 
-void fill_wide(const double* points, std::int32_t n, double degree, double* table) {
+void fill_in_place_widest(const double* points, std::int32_t n, double degree, double* table) {
 #if LEGENDRE_DISPATCH
   if (__builtin_cpu_supports("avx512f")) return fill_in_place_512(points, n, degree, table);
 #endif
@@ -150,8 +150,8 @@ void legendre_table_filled(LegendreFill fill, const double* points, std::int32_t
   switch (fill) {
     case LegendreFill::in_place:
       return fill_in_place(points, n, degree, table);
-    case LegendreFill::wide:
-      return fill_wide(points, n, degree, table);
+    case LegendreFill::in_place_widest:
+      return fill_in_place_widest(points, n, degree, table);
     case LegendreFill::streaming:
       return fill_streaming(points, n, degree, table);
   }
@@ -161,6 +161,6 @@ void legendre_table(const double* points, std::int32_t n, double degree, double*
   const std::size_t columns = static_cast<std::size_t>(std::max(legendre_column_count(degree), 0));
   const std::size_t bytes = static_cast<std::size_t>(n) * columns * sizeof(double);
   legendre_table_filled(
-      bytes > legendre_streaming_bytes ? LegendreFill::streaming : LegendreFill::wide, points, n,
-      degree, table);
+      bytes > legendre_streaming_bytes ? LegendreFill::streaming : LegendreFill::in_place_widest,
+      points, n, degree, table);
 }

@@ -12,17 +12,17 @@ inline std::int32_t legendre_column_count(double degree) {
 }
 
 // Fills table (n rows, legendre_column_count(degree) columns, column-major) with
-// table[i + k*n] = P_k(2*points[i] - 1). The recurrence runs while degree > j, so a
-// fractional degree stops it where the column count does. Chooses its way of filling by the
-// table's size; every way gives the same bits.
+// table[i + k*n] = P_k(2*points[i] - 1). Chooses its way of filling by the table's size; every
+// way gives the same bits.
 void legendre_table(const double* points, std::int32_t n, double degree, double* table);
 
 // The ways of filling, each the same order of operations on every value:
 enum class LegendreFill {
-  in_place,   // block by block, each new column computed from the table itself (in cache)
-  wide,       // the same with 512-bit vectors, where the processor has them (else in_place)
-  streaming,  // three live columns of a block in the first-level cache, the table written
-              // with non-temporal stores past every cache (for tables larger than the cache)
+  in_place,         // block by block, each new column computed from the table itself (in cache)
+  in_place_widest,  // the same with 512-bit vectors where the processor has them (else
+                    // in_place, itself 256-bit where the processor has AVX2)
+  streaming,        // three live columns of a block in the first-level cache, the table written
+                    // with non-temporal stores past every cache (for tables larger than the cache)
 };
 // Tables of more bytes than this are filled by streaming.
 inline constexpr std::size_t legendre_streaming_bytes = std::size_t{16} << 20;

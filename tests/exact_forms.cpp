@@ -178,7 +178,7 @@ Polynomial odd_series_taylor(int m, int modes, bool mirrored) {
   return theta;
 }
 
-// beta_m (even_end = false) or gamma_{m+2} (true): the two even-series formulas share their
+// beta_m (double_integral = false) or gamma_{m+2} (true): the two even-series formulas share their
 // shape and differ in the signs of the 1/2 and epsilon/2 parts.
 Polynomial even_series_taylor(int m, int modes, bool double_integral) {
   Polynomial sum;

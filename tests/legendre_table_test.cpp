@@ -12,7 +12,7 @@
 namespace {
 
 // Every way of filling, forced; legendre_table itself picks one by the table's size.
-const LegendreFill all_fills[] = {LegendreFill::in_place, LegendreFill::wide,
+const LegendreFill all_fills[] = {LegendreFill::in_place, LegendreFill::in_place_widest,
                                   LegendreFill::streaming};
 
 std::vector<double> table_of(const std::vector<double>& points, double degree, LegendreFill fill) {

@@ -107,7 +107,7 @@ TEST(ResidualEstimate, KnownSumsAndMeasures) {
           << c.what << ": " << e.measure;
     else if (c.measure_digit > 0)
       expect_to_digits(e.measure, c.measure, c.measure_digit, c.what);
-    EXPECT_EQ(e.constant, 15.0);
+    EXPECT_EQ(e.constant, residual_constant);
   }
   // The weights are the rounded decimals: exact fractions would cancel q15's sum to zero.
   // q2 = -1 makes T_A = -2e-5, which never wins: E is |r_A|, about 5.3e-13.
@@ -132,7 +132,7 @@ TEST(ResidualEstimate, NotANumberFollowsTheOrderedComparisons) {
     q[k] = nan;
     const Estimate e = estimate(q);
     EXPECT_EQ(std::isnan(e.measure), std::isnan(e.sums[1])) << k;
-    EXPECT_EQ(e.constant, 15.0);
+    EXPECT_EQ(e.constant, residual_constant);
   }
 }
 
@@ -185,15 +185,6 @@ TEST(ResidualEstimate, SumsAreTheTablesEvaluatedTermByTerm) {
           << expansion::series_letter(s) << " trial " << trial;
     }
   }
-}
-
-TEST(ResidualEstimate, NearestDoubleRoundsCorrectly) {
-  EXPECT_EQ(table_code::nearest_double(mpq_class(1, 3)), 1.0 / 3.0);
-  EXPECT_EQ(table_code::nearest_double(mpq_class(-2, 7)), -2.0 / 7.0);
-  EXPECT_EQ(table_code::nearest_double(mpq_class(1, 82944)), 1.0 / 82944.0);
-  // 2^53 + 1 lies halfway between two doubles: ties go to the even one, 2^53.
-  EXPECT_EQ(table_code::nearest_double(mpq_class((mpz_class(1) << 53) + 1)), 9007199254740992.0);
-  EXPECT_EQ(table_code::nearest_double(mpq_class((mpz_class(1) << 53) + 3)), 9007199254740996.0);
 }
 
 }  // namespace

@@ -50,7 +50,12 @@ TEST(TableCode, LiteralsAreReadExactlyAndRoundedToNearest) {
                         {"9.62000962001e-05", 9.62000962001e-05},
                         {"2.9019636863e-08", 2.9019636863e-08},
                         {"0.1", 0.1},
-                        {"12.5e3", 12.5e3}};
+                        {"12.5e3", 12.5e3},
+                        {"1/82944", 1.0 / 82944.0},
+                        // 2^53 + 1 and 2^53 + 3 lie halfway between two doubles: ties go to
+                        // the even one.
+                        {"9007199254740993", 9007199254740992.0},
+                        {"9007199254740995", 9007199254740996.0}};
   for (const Case& c : cases)
     EXPECT_EQ(table_code::nearest_double(table_code::exact_literal(c.literal)), c.nearest)
         << c.literal;

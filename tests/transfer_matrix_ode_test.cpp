@@ -84,10 +84,19 @@ TEST(TransferMatrixRule, SingleOddModeGivesItsKnownSeries) {
                                 mpq_class(-5, 48)};
   for (int m = 0; m <= 4; ++m)
     EXPECT_EQ(exact_forms::evaluate(taylor[Series::A][m], entries), expected[m]) << m;
-  // With no modes at all every series is zero.
-  const expansion::SeriesSet none = expansion::transfer_matrix_expansion(14, 7, 0);
-  for (Series series : expansion::all_series)
-    for (const auto& coefficient : none[series]) EXPECT_TRUE(coefficient.is_zero());
+}
+
+TEST(TransferMatrixRule, PruningAsProductsFormKeepsEveryTermWithinTheLimit) {
+  // Products above the weight limit are dropped as they form; a lower limit must give exactly
+  // the terms of a higher one up to that weight, none lost and none kept beyond it.
+  const expansion::SeriesSet full = expansion::transfer_matrix_expansion(14, 7, 16);
+  for (int limit : {9, 12, 15}) {
+    const expansion::SeriesSet pruned = expansion::transfer_matrix_expansion(14, 7, limit);
+    for (Series series : expansion::all_series)
+      for (std::size_t j = 0; j < full[series].size(); ++j)
+        EXPECT_EQ(pruned[series][j], full[series][j].weights_between(1, limit))
+            << expansion::series_letter(series) << "_" << j << " at limit " << limit;
+  }
 }
 
 }  // namespace

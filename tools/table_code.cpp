@@ -189,6 +189,14 @@ std::string zero_coefficients(const SeriesSet& table) {
   return text.empty() ? "none" : text;
 }
 
+// "16, 16, 14, 16": the heaviest weight each series keeps.
+std::string weight_budgets(const expansion::TableDefinition& definition) {
+  std::string text;
+  for (const expansion::WeightCut& cut : definition.cut)
+    text += (text.empty() ? "" : ", ") + std::to_string(cut.heaviest);
+  return text;
+}
+
 std::string banner(const std::string& what, const Code& code) {
   std::string counts = std::to_string(code.terms) + " terms, " +
                        std::to_string(code.multiplications) + " multiplications";
@@ -462,7 +470,10 @@ Unit end_series_unit(const SeriesSet& table, const expansion::TableDefinition& d
                        ";\n// Scaled coefficients per row: 0 ... " +
                        std::to_string(definition.largest_index()) +
                        ".\ninline constexpr int end_series_coefficients = " + coefficients +
-                       ";\n\n// The four rows, each end_series_coefficients doubles, named so "
+                       ";\n// The order-weight budget of each row, A, B, C and D: no term weighs "
+                       "more.\ninline constexpr int end_series_weight_budgets[4] = {" +
+                       weight_budgets(definition) +
+                       "};\n\n// The four rows, each end_series_coefficients doubles, named so "
                        "that no call can swap them.\nstruct EndSeriesRows {\n  double* a;\n  "
                        "double* b;\n  double* c;\n  double* d;\n};\n\n"
                        "// Reads p[0 .. end_series_modes - 1] once and writes the rows a, b, c "

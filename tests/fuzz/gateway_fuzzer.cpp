@@ -20,7 +20,7 @@
 
 #include "end_series.h"
 #include "gateways.h"
-#include "residual_sums.h"
+#include "residual_estimate.h"
 
 namespace {
 
@@ -182,8 +182,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
       std::memcpy(&bits, &v, sizeof bits);
       if (bits == 0x7f7f7f7f7f7f7f7fULL) violated("an output element left unwritten");
     }
-    if (module == "endresid" && slot == 1 && substitute_host::values_of(out)[0] != 15.0)
-      violated("endresid's second result is not 15");
+    if (module == "endresid" && slot == 1 &&
+        substitute_host::values_of(out)[0] != residual_constant)
+      violated("endresid's second result is not its constant");
   }
   return 0;
 }

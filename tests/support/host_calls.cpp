@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "end_series.h"
-#include "residual_sums.h"
+#include "residual_estimate.h"
 
 namespace host_calls {
 
@@ -94,11 +94,8 @@ std::vector<double> row_with_nan_from(std::size_t first) {
   return v;
 }
 
-Output constant_fifteen() {
-  return values(1, 1, {15});
-}
 std::vector<Output> measure(Output first) {
-  return {std::move(first), constant_fifteen()};
+  return {std::move(first), values(1, 1, {residual_constant})};
 }
 
 // The table of P_0 ... P_3 of t = 2x - 1 at points whose t are given, as many columns as asked.
@@ -356,6 +353,11 @@ std::string check_outputs(const HostCall& call, mxArray* const* slots, std::size
     }
     if (expected.values.empty()) continue;
     const std::vector<double> actual = substitute_host::values_of(slots[s]);
+    if (actual.size() != expected.values.size()) {
+      faults += where + " has " + std::to_string(actual.size()) + " values, the table " +
+                std::to_string(expected.values.size()) + "; ";
+      continue;
+    }
     for (std::size_t i = 0; i < actual.size(); ++i) {
       const double want = expected.values[i];
       const bool ok = std::isnan(want) ? std::isnan(actual[i])

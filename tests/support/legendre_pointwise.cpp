@@ -15,7 +15,7 @@ void legendre_table_pointwise(const double* points, std::int32_t n, double degre
     if (columns < 2) continue;
     const double t = 2.0 * x - 1.0;
     row[stride] = t;
-    for (std::int64_t j = 1; j + 1 < columns && degree > static_cast<double>(j); ++j) {
+    for (std::int64_t j = 1; j + 1 < columns; ++j) {
       row[(j + 1) * stride] = ((static_cast<double>(2 * j + 1) * t) * row[j * stride] -
                                static_cast<double>(j) * row[(j - 1) * stride]) /
                               static_cast<double>(j + 1);
