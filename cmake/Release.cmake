@@ -21,6 +21,7 @@ endif()
 function(write_manifest file sources_out)
   cmake_parse_arguments(ARG "" "" "LINES" ${ARGN})
   set(text "name\t${RELEASE_NAME}\nversion\t${PROJECT_VERSION}\ntitle\t${release_title}\n")
+  string(APPEND text "url\t${RELEASE_URL}\ndepends\t${OCTAVE_PACKAGE_DEPENDS}\n")
   string(APPEND text "source\t${SOURCE_ROOT}\n")
   set(sources)
   foreach(line IN LISTS ARG_LINES)
@@ -33,9 +34,9 @@ function(write_manifest file sources_out)
   set(${sources_out} ${sources} PARENT_SCOPE)
 endfunction()
 
-# The Octave package: DESCRIPTION, INDEX, NEWS, COPYING, post_install.m; inst/ the help files
-# (with their tests); src/ every module's native gateway, checks and compute sources, flat, and
-# a Makefile for them written here with this build's floating-point flags.
+# The Octave package: DESCRIPTION, CITATION, INDEX, NEWS, COPYING, post_install.m; inst/ the
+# help files (with their tests); src/ every module's native gateway, checks and compute sources,
+# flat, and a Makefile for them written here with this build's floating-point flags.
 set(index "${RELEASE_NAME} >> ${release_title}\n")
 set(makefile "# Written by the build: pkg install runs it with MKOCTFILE set.\n")
 string(APPEND makefile "MKOCTFILE ?= mkoctfile\n")
@@ -49,6 +50,7 @@ list(JOIN package_modules " " package_modules)
 string(APPEND makefile "all: ${package_modules}\n\n%.o: %.cpp\n\t$(MKOCTFILE) -c $< -o $@\n\n")
 set(package_lines
     "template\tDESCRIPTION\t${SOURCE_ROOT}/scripts/octave_package/DESCRIPTION.in"
+    "template\tCITATION\t${SOURCE_ROOT}/scripts/octave_package/CITATION.in"
     "file\tINDEX\t${release_inputs}/INDEX" "file\tNEWS\t${SOURCE_ROOT}/NEWS"
     "file\tCOPYING\t${SOURCE_ROOT}/LICENSE"
     "file\tpost_install.m\t${SOURCE_ROOT}/scripts/octave_package/post_install.m"
@@ -101,7 +103,8 @@ if(TARGET windows32)
   require_program(ZIP "the zip is not written" FOR_RELEASE NAMES zip)
 endif()
 if(TARGET windows32 AND MAKEINFO AND ZIP)
-  set(zip_lines "folder\t${RELEASE_NAME}-${PROJECT_VERSION}-win32"
+  # The folder is named after the toolbox, so that the host's help finds its Contents.m.
+  set(zip_lines "folder\t${RELEASE_NAME}"
       "template\tREADME\t${SOURCE_ROOT}/scripts/windows_README.in"
       "file\tLICENSE\t${SOURCE_ROOT}/LICENSE")
   foreach(module IN LISTS MODULES)
@@ -121,7 +124,9 @@ if(TARGET windows32 AND MAKEINFO AND ZIP)
   list(APPEND release_manifests ${zip_manifest})
 endif()
 
-add_custom_target(release COMMAND sha256sum ${release_files} DEPENDS ${release_files} VERBATIM)
+add_custom_target(release COMMAND sha256sum ${release_files}
+                  COMMAND cat ${RELEASE_DIR}/${RELEASE_NAME}-${PROJECT_VERSION}.index.yaml
+                  DEPENDS ${release_files} VERBATIM)
 
 if(NOT BUILD_TESTING)
   return()
@@ -141,7 +146,8 @@ if(OCTAVE_CLI)
 endif()
 if(TARGET windows_zip)
   add_test(NAME windows_zip_holds_the_cross_built_modules
-           COMMAND bash ${SOURCE_ROOT}/tests/release/check_zip.sh ${windows_zip} ${zip_manifest})
+           COMMAND bash ${SOURCE_ROOT}/tests/release/check_zip.sh ${windows_zip} ${zip_manifest}
+                   ${OCTAVE_CLI})
 endif()
 add_test(NAME release_files_are_reproducible
          COMMAND bash ${SOURCE_ROOT}/tests/release/check_reproducible.sh ${release_script}

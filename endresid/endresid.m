@@ -30,9 +30,9 @@
 ## endresid (0, [zeros(1, 15), 1])   @result{} 0.05
 ## @end example
 ##
-## Errors: endresid:notEnoughInputs (fewer than 2 inputs), endresid:tooManyOutputs (more
-## than 2), endresid:notRealDouble and endresid:tooFewValues (@var{q} must be a real, full
-## double array of at least 16 values).
+## Errors: endresid:notEnoughInputs (fewer than 2 inputs), endresid:tooManyInputs (more than 2
+## inputs), endresid:tooManyOutputs (more than 2), endresid:notRealDouble and
+## endresid:tooFewValues (@var{q} must be a real, full double array of at least 16 values).
 ## @end deftypefn
 
 %!test

@@ -42,9 +42,9 @@
 ## A  @result{}  0  -1/2  -1/24  0  1/48  1/1152  0  -1/2304
 ## @end example
 ##
-## Errors: endseries:notEnoughInputs (fewer than 2 inputs), endseries:tooManyOutputs (more
-## than 4), endseries:notRealDouble and endseries:tooFewValues (@var{p} must be a real, full
-## double array of at least 14 values).
+## Errors: endseries:notEnoughInputs (fewer than 2 inputs), endseries:tooManyInputs (more than
+## 2 inputs), endseries:tooManyOutputs (more than 4), endseries:notRealDouble and
+## endseries:tooFewValues (@var{p} must be a real, full double array of at least 14 values).
 ## @end deftypefn
 
 %!test

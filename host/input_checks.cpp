@@ -19,6 +19,13 @@ bool has_inputs(Fault& fault, const char* module, int nrhs, int needed, const ch
                                 "needs %d inputs, as in %s; got %d", needed, usage, nrhs);
 }
 
+bool has_at_most_inputs(Fault& fault, const char* module, int nrhs, int most, const char* usage,
+                        const char* note) {
+  return nrhs <= most ||
+         fail(fault, module, "tooManyInputs", "takes at most %d inputs, as in %s; got %d%s%s", most,
+              usage, nrhs, note != nullptr ? ". " : "", note != nullptr ? note : "");
+}
+
 bool has_outputs(Fault& fault, const char* module, int nlhs, int available) {
   return nlhs <= available ||
          fail(fault, module, "tooManyOutputs", "returns at most %d output%s; %d requested",

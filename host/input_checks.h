@@ -36,6 +36,12 @@ bool fail(Fault& fault, const char* module, const char* mnemonic, const char* fo
 // At least `needed` inputs; `usage` shows the call, e.g. "endseries(first, p)".
 bool has_inputs(Fault& fault, const char* module, int nrhs, int needed, const char* usage);
 
+// At most `most` inputs: a call with more would have them silently ignored. `usage` shows the
+// call; `note`, when given, is added to the message (for example what else the caller may have
+// meant).
+bool has_at_most_inputs(Fault& fault, const char* module, int nrhs, int most, const char* usage,
+                        const char* note = nullptr);
+
 // No more outputs requested than the function has.
 bool has_outputs(Fault& fault, const char* module, int nlhs, int available);
 
@@ -57,7 +63,9 @@ bool has_real_doubles(Fault& fault, const char* module, const ArgumentView& inpu
 template <class ViewOf>
 bool mode_vector_call_is_valid(const char* module, const char* usage, int outputs, const char* role,
                                size_t modes, int nlhs, int nrhs, ViewOf view_of, Fault& fault) {
-  return has_inputs(fault, module, nrhs, 2, usage) && has_outputs(fault, module, nlhs, outputs) &&
+  return has_inputs(fault, module, nrhs, 2, usage) &&
+         has_at_most_inputs(fault, module, nrhs, 2, usage) &&
+         has_outputs(fault, module, nlhs, outputs) &&
          has_real_doubles(fault, module, view_of(1), 2, role, modes);
 }
 

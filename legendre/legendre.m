@@ -18,12 +18,16 @@
 ##     1.0000   1.0000   1.0000   1.0000
 ## @end example
 ##
-## Errors: legendre:notEnoughInputs, legendre:tooManyOutputs; for the points
+## Errors: legendre:notEnoughInputs, legendre:tooManyInputs (more than 2 inputs: see below),
+## legendre:tooManyOutputs; for the points
 ## legendre:notRealDouble, legendre:tooFewValues (a matrix with columns but no rows) and
 ## legendre:tooManyPoints (more than 2^31 - 1 columns); for the degree legendre:notRealNumeric,
 ## legendre:emptyInput and legendre:badDegree (N must be finite with -2 < N < 2^31 - 1).
 ##
-## This function shadows Octave's own @code{legendre} while it is on the path.
+## This function takes the place of Octave's own @code{legendre (@var{n}, @var{x},
+## @var{normalization})} while its package is loaded (or its folder is on the path), and
+## refuses a call of that form with legendre:tooManyInputs rather than tabulate its inputs.
+## @code{pkg unload legendremodes} (or @code{rmpath} of the folder) brings Octave's own back.
 ## @end deftypefn
 
 %!assert (legendre ([0 0.25 1], 3), [1 -1 1 -1; 1 -0.5 -0.125 0.4375; 1 1 1 1])

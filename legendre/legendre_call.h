@@ -12,6 +12,13 @@
 namespace legendre_call {
 
 inline constexpr char module_name[] = "legendre";
+inline constexpr char usage[] = "P = legendre(x, N)";
+// The hosts have a legendre of their own, legendre(n, x, normalization), that this one takes
+// the place of: a call of that form should say so rather than tabulate its inputs.
+inline constexpr char shadowing_note[] =
+    "This legendre tabulates shifted Legendre polynomials and takes the place of the host's own "
+    "legendre(n, x, normalization) while its folder is on the path (in Octave: pkg unload "
+    "legendremodes, or rmpath the folder, to get that back)";
 
 // view_of(i) gives input i's ArgumentView, asked only for inputs that exist. On success `points`
 // is the number of points: the first `points` stored values of input 1.
@@ -19,7 +26,8 @@ template <class ViewOf>
 bool inputs_are_valid(int nlhs, int nrhs, ViewOf view_of, int32_t& points,
                       host_checks::Fault& fault) {
   using namespace host_checks;
-  if (!has_inputs(fault, module_name, nrhs, 2, "legendre(x, N)") ||
+  if (!has_inputs(fault, module_name, nrhs, 2, usage) ||
+      !has_at_most_inputs(fault, module_name, nrhs, 2, usage, shadowing_note) ||
       !has_outputs(fault, module_name, nlhs, 1))
     return false;
   const ArgumentView x = view_of(0);

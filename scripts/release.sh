@@ -4,16 +4,20 @@
 # gzip -n).
 #   release.sh octave-package MANIFEST OUT_DIR   OUT_DIR/NAME-VERSION.tar.gz, for pkg install
 #   release.sh zip MANIFEST ZIP_FILE             the other host's toolbox
-# Manifest lines, tab-separated: name, version, title and source (the source tree) with their
-# value; folder NAME (the zip's top folder); file DEST SOURCE (copied); template DEST SOURCE
-# (@NAME@, @VERSION@, @TITLE@, @DATE@ and @MODULES@ filled in); help DEST SOURCE (a module's
-# Texinfo help rendered as a help file the other host reads; Contents.m lists every such module).
+# Manifest lines, tab-separated: name, version, title, url (where the releases are published),
+# depends (the Octave the package needs) and source (the source tree) with their value; folder
+# NAME (the zip's top folder); file DEST SOURCE (copied); template DEST SOURCE (@NAME@,
+# @VERSION@, @TITLE@, @URL@, @DEPENDS@, @DATE@, @YEAR@ and @MODULES@ filled in); help DEST
+# SOURCE (a module's Texinfo help rendered as a help file the other host reads; Contents.m lists
+# every such module). The Octave package is followed by its entry for Octave's package index,
+# written beside it as NAME-VERSION.index.yaml.
 set -euo pipefail
 export LC_ALL=C TZ=UTC
 kind=$1 manifest=$2 out=$3
 
 field() { awk -F'\t' -v key="$1" '$1 == key { print $2; exit }' "$manifest"; }
 name=$(field name) version=$(field version) title=$(field title) source=$(field source)
+url=$(field url) depends=$(field depends)
 
 # The time of the last commit, or SOURCE_DATE_EPOCH outside a repository.
 epoch=$(git -C "$source" log -1 --format=%ct 2>/dev/null || echo "${SOURCE_DATE_EPOCH:-0}")
@@ -60,7 +64,7 @@ trap 'rm -rf "$stage"' EXIT
 top=$stage/$(field folder)
 [ "$kind" != octave-package ] || top=$stage/$name-$version
 mkdir -p "$top"
-date=$(date -u -d "@$epoch" +%Y-%m-%d)
+date=$(date -u -d "@$epoch" +%Y-%m-%d) year=$(date -u -d "@$epoch" +%Y)
 while IFS=$'\t' read -r what dest from; do
   case "$what" in
     file)
@@ -69,10 +73,11 @@ while IFS=$'\t' read -r what dest from; do
       ;;
     template)
       modules=$(module_lines)
-      awk -v name="$name" -v version="$version" -v title="$title" -v date="$date" \
-        -v modules="$modules" '{
+      awk -v name="$name" -v version="$version" -v title="$title" -v url="$url" \
+        -v depends="$depends" -v date="$date" -v year="$year" -v modules="$modules" '{
           gsub(/@NAME@/, name); gsub(/@VERSION@/, version); gsub(/@TITLE@/, title)
-          gsub(/@DATE@/, date); gsub(/@MODULES@/, modules); print }' "$from" >"$top/$dest"
+          gsub(/@URL@/, url); gsub(/@DEPENDS@/, depends); gsub(/@DATE@/, date)
+          gsub(/@YEAR@/, year); gsub(/@MODULES@/, modules); print }' "$from" >"$top/$dest"
       ;;
     help)
       plain_help "$from" "$(basename "$dest" .m)" >"$top/$dest"
@@ -100,6 +105,16 @@ case "$kind" in
     mkdir -p "$out"
     tar --sort=name --mtime="@$epoch" --owner=0 --group=0 --numeric-owner --format=gnu \
       -C "$stage" -cf - "$(basename "$top")" | gzip -n -9 >"$file"
+    # Its entry for Octave's package index: the url is where the tarball is to be published.
+    cat >"$out/$name-$version.index.yaml" <<ENTRY
+- id: "$version"
+  date: "$date"
+  sha256: "$(sha256sum "$file" | cut -d' ' -f1)"
+  url: "$url/releases/$name-$version.tar.gz"
+  depends:
+  - "$depends"
+  - "pkg"
+ENTRY
     ;;
   zip)
     file=$out

@@ -17,6 +17,16 @@ function [passed, failed] = count (passed, failed, ok, what)
     printf ("FAIL: %s\n", what);
   endif
 endfunction
+## What pkg and citation read from DESCRIPTION and CITATION.
+installed = pkg ("list", name){1};
+description = evalc (sprintf ("pkg describe -verbose %s", name));
+[passed, failed] = count (passed, failed,
+                          ! isempty (regexp (description, "Depends on:\\s+octave >= \\d", "once")),
+                          "pkg describe -verbose shows the Octave the package depends on");
+cited = evalc (sprintf ("citation %s", name));
+[passed, failed] = count (passed, failed,
+                          ! isempty (strfind (cited, ["version " installed.version])),
+                          "citation names the installed version");
 for module = modules
   [passed, failed] = count (passed, failed,
                             ! isempty (strfind (which (module{1}), [module{1} ".oct"])),

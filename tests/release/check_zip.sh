@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The zip holds exactly the files of its manifest in one top folder; its modules are the bytes
 # the builds made; each help file starts with its help line and holds no Texinfo left unrendered;
-# Contents.m names the version.
-# Usage: check_zip.sh ZIP MANIFEST
+# Contents.m names the version, and with OCTAVE_CLI given, "help <toolbox>" finds it once the
+# one folder is on the path (as the other host finds it, by the folder's name).
+# Usage: check_zip.sh ZIP MANIFEST [OCTAVE_CLI]
 set -euo pipefail
-zip=$1 manifest=$2
+zip=$1 manifest=$2 octave=${3:-}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
@@ -25,5 +26,11 @@ while IFS=$'\t' read -r what dest from; do
       ;;
   esac
 done <"$manifest"
-grep -q "^% Version [0-9][0-9.]* " "$work/$top/Contents.m" || fail "Contents.m has no version line"
+version=$(awk -F'\t' '$1 == "version" { print $2 }' "$manifest")
+grep -q "^% Version $version " "$work/$top/Contents.m" || fail "Contents.m does not name $version"
+if [ -n "$octave" ]; then
+  help=$("$octave" --no-history --no-init-file --no-window-system --quiet \
+    --eval "warning ('off', 'all'); addpath ('$work/$top'); help $top" 2>&1)
+  grep -q "Version $version" <<<"$help" || fail "help $top does not show Contents.m: $help"
+fi
 echo "the zip holds the $(wc -l <<<"$want") files of its manifest; its modules are the builds' bytes"

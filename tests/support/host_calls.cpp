@@ -306,6 +306,15 @@ std::vector<HostCall> host_calls() {
   raises("endresid", 1, {scalar(0), of_class(ArrayClass::Char, 1, q_length)}, "notRealDouble");
   raises("endresid", 1, {scalar(0), of_class(ArrayClass::Logical, 1, q_length)}, "notRealDouble");
   raises("endresid", 1, {scalar(0), of_class(ArrayClass::Cell, 1, 1)}, "notRealDouble");
+
+  // More inputs than a function takes would be ignored: refused, before any other check. The
+  // last is the call of the host's own legendre(n, x, normalization) that this one shadows.
+  raises("endseries", 4, {scalar(0), zeros_row(p_length), scalar(3)}, "tooManyInputs");
+  raises("endseries", 1, {scalar(0), of_class(ArrayClass::Cell, 1, 1), scalar(3)}, "tooManyInputs");
+  raises("endresid", 2, {scalar(0), zeros_row(q_length), scalar(1)}, "tooManyInputs");
+  raises("legendre", 1, {scalar(0.5), scalar(3), scalar(1)}, "tooManyInputs");
+  raises("legendre", 1, {scalar(2), row({0, 0.5, 1}), of_class(ArrayClass::Char, 1, 4)},
+         "tooManyInputs");
   return calls;
 }
 
