@@ -7,13 +7,14 @@
 % 1. A mode vector.  A function u on [0, 1] is described by the amplitudes of its Legendre
 %    modes, with t = 2x - 1 and no mode of degree 0:
 %        u(x) = q(1)*P_1(t) + q(2)*P_2(t) + ... + q(16)*P_16(t)
-%    Here 16 amplitudes that shrink by a factor -0.25 from one degree to the next.
+%    Here 16 amplitudes that shrink fourfold from one degree to the next, alternating in sign.
 q = 0.8 * (-0.25) .^ (0:15);
 
 % 2. The end-point series: endseries reads the first 14 amplitudes and returns four rows of
-%    8 scaled coefficients each, F(j+1) = j-th derivative in sigma = 2x(1 - x) at the end:
-%    A and D at the two ends (x = 1 and x = 0), B and C from the even-degree modes.
-%    The first argument is not used; pass 0.
+%    8 scaled coefficients each, F(j+1) = j-th derivative in sigma = 2x(1 - x) at the end.
+%    To first order A and D are the odd-degree part of u integrated from x = 1 and from
+%    x = 0, B is the even-degree part and C its double integral; each row also holds the
+%    nonlinear corrections.  The first argument is not used; pass 0.
 p = q(1:14);
 [A, B, C, D] = endseries (0, p);
 disp ('The four rows A, B, C, D:');
