@@ -43,3 +43,32 @@
 %!assert (endresid (0, [zeros(1, 5), 1, zeros(1, 10)]), 8.22707e-5, 0.5e-10)
 %!error <at least 16 values> endresid (0, zeros (1, 15))
 %!error <at most 2 outputs> [a, b, c] = endresid (0, zeros (1, 16))
+
+%!demo
+%! % Are 14 modes enough?  endresid estimates what the cut series of endseries leave
+%! % out, the modes 15 and 16 that endseries does not see included.  Here the modes
+%! % decay like q_k = a*r^k: the faster they decay, the smaller the error measure E.
+%! % Where E is below the level you accept, the 14-mode series can be trusted.
+%! tolerance = 1e-6;
+%! r = linspace (0.1, 0.9, 41);
+%! a = [1, 0.1];
+%! E = zeros (numel (r), numel (a));
+%! for j = 1:numel (a)
+%!   for i = 1:numel (r)
+%!     E(i, j) = endresid (0, a(j) * r(i) .^ (0:15));
+%!   end
+%! end
+%! semilogy (r, E, 'LineWidth', 1.5);
+%! hold on;
+%! semilogy ([r(1), r(end)], [tolerance, tolerance], 'k--');
+%! hold off;
+%! grid on;
+%! xlabel ('decay ratio r of the modes q_k = a r^k');
+%! ylabel ('error measure E');
+%! legend ('a = 1', 'a = 0.1', sprintf ('accepted level %g', tolerance), ...
+%!         'Location', 'southeast');
+%! title ('endresid: are 14 modes enough?');
+%! for j = 1:numel (a)
+%!   fprintf ('a = %g: E <= %g up to r = %.2f\n', a(j), tolerance, ...
+%!            max (r(E(:, j) <= tolerance)));
+%! end

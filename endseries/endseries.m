@@ -58,3 +58,32 @@
 %!error <at least 14 values> endseries (0, zeros (1, 13))
 %!error <needs 2 inputs> endseries (0)
 %!error <real, full double> endseries (0, single (zeros (1, 14)))
+
+%!demo
+%! % The four rows for a mode vector p = a*v of growing amplitude a.  Each coefficient is
+%! % a polynomial in a: the linear part, then corrections of order 2 to 5, so on log
+%! % axes each order is a line of its own slope.  Flipping the sign of p separates the
+%! % even orders from the odd ones; the linear part is the slope at a tiny amplitude.
+%! v = 0.5 .^ (0:13);
+%! a = [1e-6, logspace(-3, 0, 31)];
+%! odd = zeros (32, numel (a));
+%! even = zeros (32, numel (a));
+%! for i = 1:numel (a)
+%!   [A, B, C, D] = endseries (0, a(i) * v);
+%!   [Am, Bm, Cm, Dm] = endseries (0, -a(i) * v);
+%!   odd(:, i) = ([A, B, C, D] - [Am, Bm, Cm, Dm])' / 2;
+%!   even(:, i) = ([A, B, C, D] + [Am, Bm, Cm, Dm])' / 2;
+%! end
+%! linear = odd(:, 1) / a(1) * a;
+%! largest = @(X) max (abs (X(:, 2:end)), [], 1);   % over all 32 coefficients
+%! loglog (a(2:end), [largest(linear); largest(even); largest(odd - linear)], ...
+%!         'LineWidth', 1.5);
+%! grid on;
+%! xlabel ('amplitude a of the mode vector p = a v, v_k = 0.5^k');
+%! ylabel ('largest |coefficient| of the four rows');
+%! legend ('linear part (slope 1)', 'orders 2 and 4 (slope 2)', ...
+%!         'orders 3 and 5 (slope 3)', 'Location', 'southeast');
+%! title ('endseries: the orders of the four rows');
+%! k = find (a >= 0.1, 1);
+%! fprintf ('At a = %.2g the corrections are %.2g of the linear part.\n', a(k), ...
+%!          max (abs (odd(:, k) + even(:, k) - linear(:, k))) / max (abs (linear(:, k))));

@@ -35,3 +35,19 @@
 %!assert (size (legendre ([0.1 0.2], -0.5)), [2 0])
 %!error <must be finite> legendre (0.5, NaN)
 %!error <needs 2 inputs> legendre (0.5)
+
+%!demo
+%! % P_0 ... P_5 on [0, 1] from one call: one row per point, one column per degree.
+%! % The points go in as a row (a column would count as a single point).
+%! N = 5;
+%! x = linspace (0, 1, 201);
+%! P = legendre (x, N);
+%! plot (x, P, 'LineWidth', 1.5);
+%! grid on;
+%! xlabel ('x');
+%! ylabel ('P_k(2x - 1)');
+%! legend (arrayfun (@(k) sprintf ('P_%d', k), 0:N, 'UniformOutput', false), ...
+%!         'Location', 'eastoutside');
+%! title ('legendre (x, 5): P_0 ... P_5 of t = 2x - 1');
+%! % At x = 0 the degrees alternate 1, -1, 1, ...; at x = 1 all are 1.
+%! disp (P([1, end], :))
