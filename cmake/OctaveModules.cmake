@@ -45,3 +45,14 @@ foreach(module IN LISTS MODULES)
   # A native gateway carries its help as its docstring, from the same text.
   target_include_directories(${module}_octave_native PRIVATE ${HELP_HEADER_DIR}/${module})
 endforeach()
+
+# The README's pictures, drawn without a display from the demos and the example:
+# cmake --build build --target figures (needs gnuplot and its fonts; see the README).
+set(figure_modules ${MODULES})
+list(TRANSFORM figure_modules APPEND _octave_native)
+add_custom_target(figures
+  COMMAND ${OCTAVE_CLI} --no-gui --no-history --no-init-file --no-window-system --quiet
+          ${SOURCE_ROOT}/scripts/render_figures.m ${OCTAVE_NATIVE_DIR} ${SOURCE_ROOT}/doc/figures
+  DEPENDS ${figure_modules}
+  COMMENT "Drawing the README's figures into doc/figures"
+  VERBATIM)

@@ -78,6 +78,8 @@ foreach(module IN LISTS MODULES)
   string(APPEND makefile "${module}.oct: ${objects}\n\t$(MKOCTFILE) -o $@ $^\n")
   list(APPEND package_lines "file\tinst/${module}.m\t${SOURCE_ROOT}/${module}/${module}.m")
 endforeach()
+# The example, installed beside the functions (pkg copies inst/examples, off the path).
+list(APPEND package_lines "file\tinst/examples/first_steps.m\t${SOURCE_ROOT}/examples/first_steps.m")
 string(APPEND makefile "\nclean:\n\trm -f *.o *.oct\n\n.PHONY: all clean\n")
 foreach(category IN LISTS categories)
   string(MAKE_C_IDENTIFIER "${category}" key)
@@ -106,7 +108,8 @@ if(TARGET windows32 AND MAKEINFO AND ZIP)
   # The folder is named after the toolbox, so that the host's help finds its Contents.m.
   set(zip_lines "folder\t${RELEASE_NAME}"
       "template\tREADME\t${SOURCE_ROOT}/scripts/windows_README.in"
-      "file\tLICENSE\t${SOURCE_ROOT}/LICENSE")
+      "file\tLICENSE\t${SOURCE_ROOT}/LICENSE"
+      "file\texamples/first_steps.m\t${SOURCE_ROOT}/examples/first_steps.m")
   foreach(module IN LISTS MODULES)
     list(APPEND zip_lines "help\t${module}.m\t${SOURCE_ROOT}/${module}/${module}.m"
          "file\t${module}.mexw32\t${WINDOWS32_MODULE_DIR}/${module}.mexw32")
@@ -139,6 +142,7 @@ if(OCTAVE_CLI)
   add_test(NAME octave_package_installs_and_passes
            COMMAND bash ${SOURCE_ROOT}/tests/release/check_octave_package.sh ${OCTAVE_CLI}
                    ${octave_package} ${RELEASE_NAME} ${module_words}
+                   ${SOURCE_ROOT}/tests/octave/demos_test.m
                    ${SOURCE_ROOT}/tests/octave/host_calls_host_test.m ${host_tests})
   set_tests_properties(octave_package_installs_and_passes PROPERTIES
                        ENVIRONMENT HOST_CALLS_DATA=${CMAKE_BINARY_DIR}/tests/octave/host_calls.txt

@@ -16,10 +16,12 @@ esac
 clang_version=14
 packages=(cmake make g++ pkg-config libgmp-dev libgtest-dev libbenchmark-dev octave liboctave-dev)
 release_packages=(g++-mingw-w64-i686 zip texinfo)
+# Octave draws the demos' figures without a display through gnuplot, with these fonts.
+figure_packages=(gnuplot-nox fonts-dejavu-core fonts-freefont-otf)
 case "$mode" in
   test)
     packages+=("${release_packages[@]}" "clang-$clang_version" "libclang-rt-$clang_version-dev"
-      valgrind wine wine32:i386 unzip clang-format)
+      valgrind wine wine32:i386 unzip clang-format "${figure_packages[@]}")
     ;;
   windows) packages+=(g++-mingw-w64-i686) ;;
   release) packages+=("${release_packages[@]}") ;;

@@ -2,7 +2,7 @@
 ## Installs the package (pkg install -local, so HOME should be a fresh folder), loads it, checks
 ## that help finds the help text, runs the host-level test files against the installed functions
 ## and the package's own %! tests, counting passes and failures itself (pkg test reports but
-## always exits 0), and uninstalls it. Exits 1 on any failure.
+## always exits 0). Exits 1 on any failure; the package stays installed.
 args = argv ();
 [tarball, name, modules, host_tests] = deal (args{1}, args{2}, strsplit (args{3}), args(4:end));
 warning ("off", "Octave:shadowed-function");
@@ -44,9 +44,9 @@ for i = 1:numel (host_tests)
   [passed, failed] = count (passed, failed, total > 0 && n == total,
                             sprintf ("%s: %d of %d", host_tests{i}, n, total));
 endfor
-pkg ("unload", name);
-pkg ("uninstall", "-local", name);
-installed = cellfun (@(d) d.name, pkg ("list"), "uniformoutput", false);
-[passed, failed] = count (passed, failed, ! any (strcmp (installed, name)), "pkg uninstall");
+## The example the package installs, beside its functions but off the path.
+example = fullfile (installed.dir, "examples", "first_steps.m");
+[passed, failed] = count (passed, failed, exist (example, "file") == 2,
+                          sprintf ("the package installs %s", example));
 printf ("%d passed, %d failed\n", passed, failed);
 exit (double (failed > 0));

@@ -1,16 +1,24 @@
 #!/usr/bin/env bash
-# Installs the Octave package in a fresh home folder and runs its checks there (see
-# check_octave_package.m): help, the package's own tests and the host-level tests against the
-# installed functions, then pkg uninstall.
-# Usage: check_octave_package.sh OCTAVE_CLI TARBALL PACKAGE_NAME "MODULE..." HOST_TEST_FILE...
+# Installs the Octave package in a fresh home folder and runs its checks there: help, pkg's and
+# citation's view of it, the package's own tests and the host-level tests against the installed
+# functions (check_octave_package.m); every demo and the example, headless, against the loaded
+# package (demos_test.m); then pkg uninstall.
+# Usage: check_octave_package.sh OCTAVE_CLI TARBALL PACKAGE_NAME "MODULE..." DEMOS_TEST
+#        HOST_TEST_FILE...
 set -euo pipefail
-octave=$1 tarball=$2 name=$3 modules=$4
-shift 4
+octave=$1 tarball=$2 name=$3 modules=$4 demos=$5
+shift 5
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
+run_octave() {
+  HOME=$home "$octave" --no-history --no-init-file --no-window-system --quiet "$@"
+}
 status=0
-HOME=$home "$octave" --no-history --no-init-file --no-window-system --quiet \
-  "$(dirname "$0")/check_octave_package.m" "$tarball" "$name" "$modules" "$@" >"$home/log" 2>&1 ||
-  status=$?
+run_octave "$(dirname "$0")/check_octave_package.m" "$tarball" "$name" "$modules" "$@" \
+  >"$home/log" 2>&1 || status=$?
+run_octave --eval "pkg load $name; source ('$demos')" >>"$home/log" 2>&1 || status=$?
+run_octave --eval "pkg uninstall -local $name; exit (any (strcmp (cellfun (@(d) d.name, \
+  pkg ('list'), 'uniformoutput', false), '$name')))" >>"$home/log" 2>&1 ||
+  { status=$?; echo "FAIL: pkg uninstall" >>"$home/log"; }
 grep -v -E '^(warning: function .* shadows|For information about changes)' "$home/log" || true
 exit "$status"
