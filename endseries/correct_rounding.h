@@ -9,6 +9,9 @@
 #ifndef ENDSERIES_CORRECT_ROUNDING_H
 #define ENDSERIES_CORRECT_ROUNDING_H
 
+// Before anything else: the one arithmetic of every source that includes this header.
+#include "floating_point.h"
+
 #include <cmath>
 #include <cstdint>
 #include <cstring>

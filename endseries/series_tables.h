@@ -4,6 +4,9 @@
 #ifndef ENDSERIES_SERIES_TABLES_H
 #define ENDSERIES_SERIES_TABLES_H
 
+// Before anything else: the one arithmetic of every source that includes this header.
+#include "floating_point.h"
+
 #include <bit>
 #include <cstdint>
 

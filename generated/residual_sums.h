@@ -7,6 +7,9 @@
 #ifndef GENERATED_RESIDUAL_SUMS_H
 #define GENERATED_RESIDUAL_SUMS_H
 
+// Before anything else: the one arithmetic of every source that includes this header.
+#include "floating_point.h"
+
 // Entries read from the mode vector: q_0 ... q_15.
 inline constexpr int residual_modes = 16;
 // Residual coefficients per series: 0 ... 8.

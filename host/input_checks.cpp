@@ -14,6 +14,13 @@ bool fail(Fault& fault, const char* module, const char* mnemonic, const char* fo
   return false;
 }
 
+bool arithmetic_is_unfused(Fault& fault, const char* module) {
+  return !floating_point::arithmetic_is_contracted() ||
+         fail(fault, module, "contractedBuild",
+              "was compiled with floating-point contraction (fused multiply-adds), which changes "
+              "its results: it must be rebuilt without (-ffp-contract=off, as build_modules does)");
+}
+
 bool has_inputs(Fault& fault, const char* module, int nrhs, int needed, const char* usage) {
   return nrhs >= needed || fail(fault, module, "notEnoughInputs",
                                 "needs %d inputs, as in %s; got %d", needed, usage, nrhs);

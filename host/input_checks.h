@@ -7,6 +7,9 @@
 #ifndef HOST_INPUT_CHECKS_H
 #define HOST_INPUT_CHECKS_H
 
+// Before anything else: the one arithmetic of every source that includes this header.
+#include "floating_point.h"
+
 #include <stddef.h>
 
 namespace host_checks {
@@ -32,6 +35,10 @@ bool fail(Fault& fault, const char* module, const char* mnemonic, const char* fo
     __attribute__((format(printf, 4, 5)))
 #endif
     ;
+
+// The build's arithmetic is the unfused arithmetic the module is written in (floating_point.h);
+// a module built with contraction refuses every call rather than give other bits.
+bool arithmetic_is_unfused(Fault& fault, const char* module);
 
 // At least `needed` inputs; `usage` shows the call, e.g. "endseries(first, p)".
 bool has_inputs(Fault& fault, const char* module, int nrhs, int needed, const char* usage);
@@ -63,7 +70,7 @@ bool has_real_doubles(Fault& fault, const char* module, const ArgumentView& inpu
 template <class ViewOf>
 bool mode_vector_call_is_valid(const char* module, const char* usage, int outputs, const char* role,
                                size_t modes, int nlhs, int nrhs, ViewOf view_of, Fault& fault) {
-  return has_inputs(fault, module, nrhs, 2, usage) &&
+  return arithmetic_is_unfused(fault, module) && has_inputs(fault, module, nrhs, 2, usage) &&
          has_at_most_inputs(fault, module, nrhs, 2, usage) &&
          has_outputs(fault, module, nlhs, outputs) &&
          has_real_doubles(fault, module, view_of(1), 2, role, modes);

@@ -26,7 +26,8 @@ template <class ViewOf>
 bool inputs_are_valid(int nlhs, int nrhs, ViewOf view_of, int32_t& points,
                       host_checks::Fault& fault) {
   using namespace host_checks;
-  if (!has_inputs(fault, module_name, nrhs, 2, usage) ||
+  if (!arithmetic_is_unfused(fault, module_name) ||
+      !has_inputs(fault, module_name, nrhs, 2, usage) ||
       !has_at_most_inputs(fault, module_name, nrhs, 2, usage, shadowing_note) ||
       !has_outputs(fault, module_name, nlhs, 1))
     return false;

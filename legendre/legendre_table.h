@@ -2,6 +2,9 @@
 #ifndef LEGENDRE_LEGENDRE_TABLE_H
 #define LEGENDRE_LEGENDRE_TABLE_H
 
+// Before anything else: the one arithmetic of every source that includes this header.
+#include "floating_point.h"
+
 #include <cstddef>
 #include <cstdint>
 

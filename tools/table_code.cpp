@@ -245,6 +245,15 @@ std::string wrap_header(const std::string& name, const std::string& banner_text,
   return banner_text + "#ifndef " + guard + "\n#define " + guard + "\n\n" + body + "\n#endif\n";
 }
 
+// A unit's header that its sources' arithmetic follows: the build's flags cannot contract it.
+std::string wrap_arithmetic_header(const std::string& name, const std::string& banner_text,
+                                   const std::string& body) {
+  return wrap_header(name, banner_text,
+                     "// Before anything else: the one arithmetic of every source that includes "
+                     "this header.\n#include \"floating_point.h\"\n\n" +
+                         body);
+}
+
 }  // namespace
 
 double nearest_double(const mpq_class& value) {
@@ -463,26 +472,27 @@ Unit end_series_unit(const SeriesSet& table, const expansion::TableDefinition& d
   Unit unit;
   unit.files.push_back(
       {"end_series.h",
-       wrap_header("end_series.h", banner_text,
-                   "// Entries read from the mode vector: p_0 ... p_" +
-                       std::to_string(definition.modes - 1) +
-                       ".\ninline constexpr int end_series_modes = " + modes +
-                       ";\n// Scaled coefficients per row: 0 ... " +
-                       std::to_string(definition.largest_index()) +
-                       ".\ninline constexpr int end_series_coefficients = " + coefficients +
-                       ";\n// The order-weight budget of each row, A, B, C and D: no term weighs "
-                       "more.\ninline constexpr int end_series_weight_budgets[4] = {" +
-                       weight_budgets(definition) +
-                       "};\n\n// The four rows, each end_series_coefficients doubles, named so "
-                       "that no call can swap them.\nstruct EndSeriesRows {\n  double* a;\n  "
-                       "double* b;\n  double* c;\n  double* d;\n};\n\n"
-                       "// Reads p[0 .. end_series_modes - 1] once and writes the rows a, b, c "
-                       "and d in that order,\n// each from coefficient 0 up: each coefficient "
-                       "as one sum of integer multiples of\n// products of entries, divided once "
-                       "by a positive integer, in doubles. Identically zero,\n// and written as "
-                       "+0 for every input: " +
-                       zero_coefficients(table) +
-                       ".\nvoid end_series_plain(EndSeriesRows rows, const double* p);\n")});
+       wrap_arithmetic_header(
+           "end_series.h", banner_text,
+           "// Entries read from the mode vector: p_0 ... p_" +
+               std::to_string(definition.modes - 1) +
+               ".\ninline constexpr int end_series_modes = " + modes +
+               ";\n// Scaled coefficients per row: 0 ... " +
+               std::to_string(definition.largest_index()) +
+               ".\ninline constexpr int end_series_coefficients = " + coefficients +
+               ";\n// The order-weight budget of each row, A, B, C and D: no term weighs "
+               "more.\ninline constexpr int end_series_weight_budgets[4] = {" +
+               weight_budgets(definition) +
+               "};\n\n// The four rows, each end_series_coefficients doubles, named so "
+               "that no call can swap them.\nstruct EndSeriesRows {\n  double* a;\n  "
+               "double* b;\n  double* c;\n  double* d;\n};\n\n"
+               "// Reads p[0 .. end_series_modes - 1] once and writes the rows a, b, c "
+               "and d in that order,\n// each from coefficient 0 up: each coefficient "
+               "as one sum of integer multiples of\n// products of entries, divided once "
+               "by a positive integer, in doubles. Identically zero,\n// and written as "
+               "+0 for every input: " +
+               zero_coefficients(table) +
+               ".\nvoid end_series_plain(EndSeriesRows rows, const double* p);\n")});
   unit.files.push_back(
       {"end_series.cpp", banner_text +
                              "#include \"end_series.h\"\n\n"
@@ -537,7 +547,7 @@ Unit residual_sums_unit(const SeriesSet& table, const expansion::TableDefinition
   Unit unit;
   unit.files.push_back(
       {"residual_sums.h",
-       wrap_header(
+       wrap_arithmetic_header(
            "residual_sums.h", banner_text,
            "// Entries read from the mode vector: q_0 ... q_" +
                std::to_string(definition.modes - 1) + ".\ninline constexpr int residual_modes = " +
