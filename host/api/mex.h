@@ -1,7 +1,13 @@
 // The host's extension-module interface, as far as these modules use it.
 //
 // Written from the host's documented behaviour. The gateways include "mex.h" and compile
-// unchanged against this header (substitute host, Windows modules) or against GNU Octave's.
+// unchanged against this header (substitute host, the other host's modules) or against a
+// host's own.
+//
+// Two interfaces, chosen by the target: the 32-bit host's (Windows, signed 32-bit sizes) and
+// every 64-bit host's "large array dimensions" interface 7.3 (sizes in size_t), in which the
+// functions that take or return sizes carry the suffix _730; the gateways keep the plain names
+// and this header maps them.
 #ifndef HOST_MEX_H
 #define HOST_MEX_H
 
@@ -12,9 +18,12 @@
 #include <stddef.h>
 
 #if defined(_WIN32) && !defined(_WIN64)
+#define HOST_INTERFACE_730 0
 typedef int mwSize;  // the 32-bit Windows host counts in signed 32-bit ints
 #else
-typedef ptrdiff_t mwSize;  // 64-bit signed, as in GNU Octave
+#define HOST_INTERFACE_730 1
+typedef size_t mwSize;
+#define mxCreateDoubleMatrix mxCreateDoubleMatrix_730
 #endif
 
 typedef struct mxArray_tag mxArray;
@@ -42,6 +51,16 @@ void mexErrMsgIdAndTxt(const char* id, const char* format, ...);
 
 // The gateway every module exports.
 void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]);
+
+#if HOST_INTERFACE_730
+// The stamp a 64-bit host reads from a module: the release that built it and the interface it
+// needs, as hexadecimal digits (0x2017b for R2017b, 0x07300000 for interface 7.3).
+void mexfilerequiredapiversion(unsigned int* built_by_release, unsigned int* target_api_version);
+#endif
 }
+
+#if HOST_INTERFACE_730
+inline constexpr unsigned int mex_built_by_release = 0x2017b, mex_target_api_version = 0x07300000;
+#endif
 
 #endif

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <set>
+#include <type_traits>
 
 struct mxArray_tag {
   substitute_host::ArrayClass array_class = substitute_host::ArrayClass::Double;
@@ -120,6 +121,15 @@ double load(const mxArray* array, std::size_t index) {
   return 0;
 }
 
+// The 32-bit interface counts in signed ints, the 64-bit one in size_t.
+template <class Size>
+bool is_negative(Size size) {
+  if constexpr (std::is_signed_v<Size>)
+    return size < 0;
+  else
+    return false;
+}
+
 ErrorHandler error_handler = nullptr;
 
 [[noreturn]] void host_failure(const char* identifier, const std::string& message) {
@@ -218,7 +228,8 @@ using substitute_host::ArrayClass;
 extern "C" {
 
 mxArray* mxCreateDoubleMatrix(mwSize m, mwSize n, mxComplexity flag) {
-  if (m < 0 || n < 0) substitute_host::host_failure("substitute:negativeSize", "negative size");
+  if (substitute_host::is_negative(m) || substitute_host::is_negative(n))
+    substitute_host::host_failure("substitute:negativeSize", "negative size");
   const std::size_t rows = static_cast<std::size_t>(m), cols = static_cast<std::size_t>(n);
   if (cols != 0 && rows > substitute_host::largest_array_bytes / sizeof(double) / cols)
     substitute_host::host_failure("substitute:outOfMemory", "out of memory or dimension too large");

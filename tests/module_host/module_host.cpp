@@ -1,10 +1,9 @@
-// A Windows host for the Windows modules: loads each with LoadLibrary, finds mexFunction with
-// GetProcAddress and runs the table of host calls, checking each outcome against the table and
-// printing the same report as the Linux substitute host. Errors end a call by jumping back
-// here: the modules' statically linked runtimes cannot unwind a C++ exception thrown by another
-// library.
-#include <windows.h>
-
+// A stand-in host for the other host's modules: loads each module file of this platform
+// (LoadLibrary on Windows, dlopen on Linux) beside our substitute libmx and libmex, finds
+// mexFunction, reads the version stamp where the interface has one, runs the table of host
+// calls, checks each outcome against the table and prints the same report as the Linux
+// substitute host. Errors end a call by jumping back here: a module's statically linked
+// runtime cannot unwind a C++ exception thrown by another library.
 #include <cstdio>
 #include <map>
 #include <string>
@@ -12,6 +11,12 @@
 #include "host_calls.h"
 #include "module_list.h"
 #include "substitute_host.h"
+
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include <dlfcn.h>
+#endif
 
 namespace {
 
@@ -31,6 +36,27 @@ __attribute__((noinline)) bool call_gateway(substitute_host::Gateway gateway, in
   return true;
 }
 
+// A symbol of a module file, or nullptr with what went wrong in `problem`.
+void* module_symbol(const std::string& file, const char* name, std::string& problem) {
+#if defined(_WIN32)
+  HMODULE library = LoadLibraryA(file.c_str());
+  if (library == nullptr) {
+    problem = "cannot load " + file + " (error " + std::to_string(GetLastError()) + ")";
+    return nullptr;
+  }
+  void* symbol = reinterpret_cast<void*>(GetProcAddress(library, name));
+#else
+  void* library = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (library == nullptr) {
+    problem = "cannot load " + file + ": " + dlerror();
+    return nullptr;
+  }
+  void* symbol = dlsym(library, name);
+#endif
+  if (symbol == nullptr) problem = file + " exports no " + name;
+  return symbol;
+}
+
 }  // namespace
 
 int main() {
@@ -38,19 +64,26 @@ int main() {
   std::map<std::string, substitute_host::Gateway> gateways;
 #define MODULE_NAME(module) #module,
   for (const char* module : {FOR_EACH_MODULE(MODULE_NAME)}) {
-    const std::string file = std::string(module) + MODULE_SUFFIX;
-    HMODULE library = LoadLibraryA(file.c_str());
-    if (library == nullptr) {
-      std::fprintf(stderr, "cannot load %s (error %lu)\n", file.c_str(), GetLastError());
-      return 1;
-    }
-    auto entry = reinterpret_cast<substitute_host::Gateway>(
-        reinterpret_cast<void*>(GetProcAddress(library, "mexFunction")));
+    const std::string file = std::string(MODULE_DIR_PREFIX) + module + MODULE_SUFFIX;
+    std::string problem;
+    auto entry =
+        reinterpret_cast<substitute_host::Gateway>(module_symbol(file, "mexFunction", problem));
     if (entry == nullptr) {
-      std::fprintf(stderr, "%s exports no mexFunction\n", file.c_str());
+      std::fprintf(stderr, "%s\n", problem.c_str());
       return 1;
     }
     gateways[module] = entry;
+#if HOST_INTERFACE_730
+    using Stamp = void (*)(unsigned int*, unsigned int*);
+    auto stamp = reinterpret_cast<Stamp>(module_symbol(file, "mexfilerequiredapiversion", problem));
+    unsigned int release = 0, api = 0;
+    if (stamp != nullptr) stamp(&release, &api);
+    if (release != mex_built_by_release || api != mex_target_api_version) {
+      std::fprintf(stderr, "%s: version stamp %x %x, not %x %x %s\n", file.c_str(), release, api,
+                   mex_built_by_release, mex_target_api_version, problem.c_str());
+      return 1;
+    }
+#endif
   }
   int failures = 0;
   const auto calls = host_calls::host_calls();

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Runs the table of host calls through the other host's modules in our stand-in host (which
+# checks each outcome against the table), under wine for the Windows modules, and through the
+# Linux substitute host, and compares the two reports bit for bit.
+# Usage: compare_with_linux.sh LINUX_REPORT_PROGRAM MODULE_DIR HOST_PROGRAM [WINE WINEPREFIX]
+# (HOST_PROGRAM is run in MODULE_DIR, where the modules and the stand-in libraries are.)
+set -euo pipefail
+linux_report=$1 modules=$2 host=$3 wine=${4:-}
+runner=()
+if [ -n "$wine" ]; then
+  export WINEPREFIX=$5 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  mkdir -p "$WINEPREFIX"
+  runner=("$wine")
+fi
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+"$linux_report" >"$work/linux.txt"
+if ! (cd "$modules" && "${runner[@]}" "./$host" 2>"$work/checks.txt") | tr -d '\r' >"$work/host.txt"; then
+  echo "FAIL: the modules in $modules do not give what the table expects:"
+  tr -d '\r' <"$work/checks.txt" | head -n 40
+  exit 1
+fi
+tr -d '\r' <"$work/checks.txt" | tail -n 1
+cases=$(wc -l <"$work/linux.txt")
+[ "$cases" -gt 0 ] || { echo "FAIL: no cases"; exit 1; }
+if ! diff "$work/linux.txt" "$work/host.txt" >"$work/diff.txt"; then
+  echo "FAIL: the modules in $modules differ from the Linux build:"
+  head -c 4000 "$work/diff.txt"
+  exit 1
+fi
+echo "$cases cases, the modules of $modules and the Linux build bitwise equal ($(grep -c ' error ' "$work/linux.txt") of them host errors)"
