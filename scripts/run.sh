@@ -71,6 +71,6 @@ ctest --test-dir build --output-on-failure -j "$jobs"
 # minute of libFuzzer on each gateway from its seed corpus.
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER="clang++-$clang_version" \
   -DSANITIZERS=address,undefined -DBUILD_FUZZERS=ON -DFUZZ_SECONDS=60 \
-  -DBUILD_OCTAVE_MODULES=OFF -DBUILD_BENCHMARKS=OFF -DBUILD_WINDOWS_MODULES=OFF
+  -DBUILD_OCTAVE_MODULES=OFF -DBUILD_BENCHMARKS=OFF -DBUILD_MATLAB_MODULES=OFF
 cmake --build build-sanitize -j "$jobs"
 ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
