@@ -1,5 +1,5 @@
 # The release files in ${RELEASE_DIR}, from the one version of project() and the module list:
-# the Octave package (always) and the other host's zip (when the Windows modules are built).
+# the Octave package (always) and the other host's zip (when all its modules are built).
 # Each is written by scripts/release.sh from a manifest that this file writes: the files to
 # take and where they go. They are rewritten when an input changes (or the last commit, whose
 # time every time stamp carries); the target release writes them and prints their SHA-256.
@@ -7,7 +7,7 @@ set(RELEASE_DIR ${CMAKE_BINARY_DIR}/release)
 set(release_inputs ${CMAKE_BINARY_DIR}/release-inputs)
 set(release_script ${SOURCE_ROOT}/scripts/release.sh)
 set(octave_package ${RELEASE_DIR}/${RELEASE_NAME}-${PROJECT_VERSION}.tar.gz)
-set(windows_zip ${RELEASE_DIR}/${RELEASE_NAME}-${PROJECT_VERSION}-win32.zip)
+set(matlab_zip ${RELEASE_DIR}/${RELEASE_NAME}-${PROJECT_VERSION}-matlab.zip)
 set(release_title "Legendre-mode end-point series")
 
 # A moved HEAD (a new commit, another checkout) writes the release files again.
@@ -99,31 +99,70 @@ add_custom_target(octave_package ALL DEPENDS ${octave_package})
 set(release_files ${octave_package})
 set(release_manifests ${octave_manifest})
 
-# The zip: the modules, their help rendered for the other host, Contents.m, README, LICENSE.
-if(TARGET windows32)
+# The other host's toolbox, one zip for every platform: the modules of each (the host picks its
+# own by suffix) beside their help rendered for that host, Contents.m, README, LICENSE, the
+# example, and the source kit (every module's MEX gateway, checks and compute sources, flat in
+# source/, with build_modules.m to build them with the host's own mex where no module fits).
+set(module_builds)
+foreach(build windows32 windows64 linux64)
+  if(TARGET ${build})
+    list(APPEND module_builds ${build})
+  endif()
+endforeach()
+list(LENGTH module_builds built)
+if(built EQUAL 3)
   require_program(MAKEINFO "the zip is not written" FOR_RELEASE NAMES makeinfo)
   require_program(ZIP "the zip is not written" FOR_RELEASE NAMES zip)
 endif()
-if(TARGET windows32 AND MAKEINFO AND ZIP)
+if(built EQUAL 3 AND MAKEINFO AND ZIP)
   # The folder is named after the toolbox, so that the host's help finds its Contents.m.
   set(zip_lines "folder\t${RELEASE_NAME}"
-      "template\tREADME\t${SOURCE_ROOT}/scripts/windows_README.in"
+      "template\tREADME\t${SOURCE_ROOT}/scripts/matlab_README.in"
       "file\tLICENSE\t${SOURCE_ROOT}/LICENSE"
-      "file\texamples/first_steps.m\t${SOURCE_ROOT}/examples/first_steps.m")
+      "file\texamples/first_steps.m\t${SOURCE_ROOT}/examples/first_steps.m"
+      "file\tbuild_modules.m\t${release_inputs}/build_modules.m")
+  set(kit_files)
+  set(module_sources "")
   foreach(module IN LISTS MODULES)
     list(APPEND zip_lines "help\t${module}.m\t${SOURCE_ROOT}/${module}/${module}.m"
-         "file\t${module}.mexw32\t${WINDOWS32_MODULE_DIR}/${module}.mexw32")
+         "file\t${module}.mexw32\t${WINDOWS32_MODULE_DIR}/${module}.mexw32"
+         "file\t${module}.mexw64\t${WINDOWS64_MODULE_DIR}/${module}.mexw64"
+         "file\t${module}.mexa64\t${LINUX64_MODULE_DIR}/${module}.mexa64")
+    module_sources(${module} GATEWAY sources)
+    set(compiled)
+    foreach(source IN LISTS sources)
+      cmake_path(GET source FILENAME name)
+      list(APPEND kit_files ${source})
+      if(name MATCHES "\\.cpp$")
+        list(APPEND compiled "'${name}'")
+      endif()
+    endforeach()
+    list(JOIN compiled ", " compiled)
+    string(APPEND module_sources "  '${module}', {${compiled}}; ...\n")
   endforeach()
-  set(zip_manifest ${release_inputs}/windows-zip.manifest)
+  list(REMOVE_DUPLICATES kit_files)
+  foreach(source IN LISTS kit_files)
+    cmake_path(GET source FILENAME name)
+    list(APPEND zip_lines "file\tsource/${name}\t${source}")
+  endforeach()
+  string(REGEX REPLACE "\n$" "" MODULE_SOURCES "${module_sources}")
+  set(NAME ${RELEASE_NAME})
+  set(functions ${MODULES})
+  list(POP_BACK functions last)
+  list(JOIN functions ", " FUNCTIONS)
+  string(APPEND FUNCTIONS " and ${last}")
+  configure_file(${SOURCE_ROOT}/scripts/build_modules.m.in ${release_inputs}/build_modules.m
+                 @ONLY)
+  set(zip_manifest ${release_inputs}/matlab-zip.manifest)
   write_manifest(${zip_manifest} zip_sources LINES ${zip_lines})
   add_custom_command(
-    OUTPUT ${windows_zip}
-    COMMAND bash ${release_script} zip ${zip_manifest} ${windows_zip}
-    DEPENDS ${release_script} ${zip_manifest} ${zip_sources} ${last_commit} windows32
-    COMMENT "Writing the Windows zip"
+    OUTPUT ${matlab_zip}
+    COMMAND bash ${release_script} zip ${zip_manifest} ${matlab_zip}
+    DEPENDS ${release_script} ${zip_manifest} ${zip_sources} ${last_commit} ${module_builds}
+    COMMENT "Writing the MATLAB zip"
     VERBATIM)
-  add_custom_target(windows_zip ALL DEPENDS ${windows_zip})
-  list(APPEND release_files ${windows_zip})
+  add_custom_target(matlab_zip ALL DEPENDS ${matlab_zip})
+  list(APPEND release_files ${matlab_zip})
   list(APPEND release_manifests ${zip_manifest})
 endif()
 
@@ -148,9 +187,29 @@ if(OCTAVE_CLI)
                        ENVIRONMENT HOST_CALLS_DATA=${CMAKE_BINARY_DIR}/tests/octave/host_calls.txt
                        TIMEOUT 300)
 endif()
-if(TARGET windows_zip)
-  add_test(NAME windows_zip_holds_the_cross_built_modules
-           COMMAND bash ${SOURCE_ROOT}/tests/release/check_zip.sh ${windows_zip} ${zip_manifest}
+if(TARGET matlab_zip AND OCTAVE_CLI)
+  add_test(NAME matlab_kit_builds_in_octave_and_passes
+           COMMAND bash ${SOURCE_ROOT}/tests/release/check_kit_in_octave.sh ${OCTAVE_CLI}
+                   ${matlab_zip} ${RELEASE_NAME} ${SOURCE_ROOT}/tests/octave/run_test_file.m
+                   ${SOURCE_ROOT}/tests/octave/host_calls_host_test.m)
+  set_tests_properties(matlab_kit_builds_in_octave_and_passes PROPERTIES
+                       ENVIRONMENT HOST_CALLS_DATA=${CMAKE_BINARY_DIR}/tests/octave/host_calls.txt
+                       TIMEOUT 300)
+endif()
+if(TARGET matlab_zip)
+  require_program(CLANG_CXX "the kit is not built with clang" NAMES clang++)
+endif()
+if(TARGET matlab_zip AND CLANG_CXX)
+  add_test(NAME matlab_kit_gives_the_same_bits_or_refuses_under_other_compilers
+           COMMAND bash ${SOURCE_ROOT}/tests/release/check_kit_with_compilers.sh ${matlab_zip}
+                   ${RELEASE_NAME} ${SOURCE_ROOT} $<TARGET_FILE:host_call_report> ${CLANG_CXX}
+                   ${MODULES})
+  set_tests_properties(matlab_kit_gives_the_same_bits_or_refuses_under_other_compilers
+                       PROPERTIES TIMEOUT 900)
+endif()
+if(TARGET matlab_zip)
+  add_test(NAME matlab_zip_holds_the_built_modules_and_the_kit
+           COMMAND bash ${SOURCE_ROOT}/tests/release/check_zip.sh ${matlab_zip} ${zip_manifest}
                    ${OCTAVE_CLI})
 endif()
 add_test(NAME release_files_are_reproducible

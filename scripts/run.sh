@@ -48,7 +48,7 @@ require_every_host=OFF require_release_toolchains=OFF
 if [ "$mode" = test ]; then require_every_host=ON; fi
 if [ "$mode" = release ]; then require_release_toolchains=ON; fi
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DREQUIRE_EVERY_HOST=$require_every_host \
-  -DREQUIRE_RELEASE_TOOLCHAINS=$require_release_toolchains
+  -DREQUIRE_RELEASE_TOOLCHAINS=$require_release_toolchains -DCLANG_CXX="clang++-$clang_version"
 if [ "$mode" = windows ]; then
   cmake --build build -j "$jobs" --target windows32
   ls -l build/windows32/modules/*.mexw32

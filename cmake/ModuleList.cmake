@@ -1,0 +1,11 @@
+# The module list for C++ test hosts: FOR_EACH_MODULE(X) in module_list.h expands X(module) for
+# each of MODULES; the target module_list carries its folder.
+set(MODULE_LIST_DIR ${CMAKE_BINARY_DIR}/module_list)
+list(TRANSFORM MODULES PREPEND " X(" OUTPUT_VARIABLE module_calls)
+list(TRANSFORM module_calls APPEND ")")
+list(JOIN module_calls "" module_calls)
+file(CONFIGURE OUTPUT ${MODULE_LIST_DIR}/module_list.h
+     CONTENT "// Written by the build from its module list: do not edit.\n#define FOR_EACH_MODULE(X)${module_calls}\n"
+     @ONLY)
+add_library(module_list INTERFACE)
+target_include_directories(module_list INTERFACE ${MODULE_LIST_DIR})
