@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs the table of host calls through the .mexw32 modules under wine, where the Windows test
 # host checks each outcome against the table, and through the Linux build, and compares the two
-# reports bit for bit.
+# reports: output bits, and each error's identifier and message.
 # Usage: compare_with_linux.sh WINE MODULE_DIR LINUX_REPORT_PROGRAM WINEPREFIX
 set -euo pipefail
 wine=$1 modules=$2 linux_report=$3
@@ -23,4 +23,4 @@ if ! diff "$work/linux.txt" "$work/windows.txt" >"$work/diff.txt"; then
   head -c 4000 "$work/diff.txt"
   exit 1
 fi
-echo "$cases cases, Windows and Linux results bitwise equal ($(grep -c ' error ' "$work/linux.txt") of them host errors)"
+echo "$cases cases, Windows and Linux results bitwise equal ($(grep -c ' error ' "$work/linux.txt") of them host errors, with the same identifiers and messages)"
