@@ -136,20 +136,31 @@ class CorrectSum {
     weight_ += other.weight_;
   }
 
-  // The nearest double to (sum) / denominator, +0 for an exact 0. bound_per_weight is the
-  // generator's constant for this sum: its error is at most bound_per_weight * weight * u^2
-  // after the division. exact() gives the correctly rounded value where that does not prove it.
-  template <class Exact>
-  CORRECT_ROUNDING_INLINE double quotient(double denominator, double bound_per_weight,
-                                          Exact exact) const {
-    if (weight_ == 0.0) return 0.0;  // every term is zero
+  // (sum) / denominator as a double-double q, q.hi = fl(q.hi + q.lo), and a bound on its error.
+  // bound_per_weight is the generator's constant for this sum: its error is at most
+  // bound_per_weight * weight * u^2 after the division.
+  struct Certificate {
+    DoubleDouble value;
+    double bound;
+  };
+  CORRECT_ROUNDING_INLINE Certificate certificate(double denominator,
+                                                  double bound_per_weight) const {
     const DoubleDouble s = two_sum(sum_, errors_);
     const double q1 = s.hi / denominator;
     const DoubleDouble back = two_product<fused>(q1, denominator);
     const double rest = ((s.hi - back.hi) - back.lo) + s.lo;
     const DoubleDouble q = two_sum(q1, rest / denominator);
     // The division adds at most 6 u^2 |q|.
-    const double bound = (bound_per_weight * weight_ + 6.0 * std::fabs(q.hi)) * 0x1p-106;
+    return {q, (bound_per_weight * weight_ + 6.0 * std::fabs(q.hi)) * 0x1p-106};
+  }
+
+  // The nearest double to (sum) / denominator, +0 for an exact 0. exact() gives the correctly
+  // rounded value where the certificate does not prove it.
+  template <class Exact>
+  CORRECT_ROUNDING_INLINE double quotient(double denominator, double bound_per_weight,
+                                          Exact exact) const {
+    if (weight_ == 0.0) return 0.0;  // every term is zero
+    const auto [q, bound] = certificate(denominator, bound_per_weight);
     if (nearest_is_proven(q.hi, q.lo, bound)) return q.hi + 0.0;  // + 0.0: never -0
     return exact();
   }
@@ -157,6 +168,38 @@ class CorrectSum {
  private:
   double sum_ = 0.0, errors_ = 0.0, weight_ = 0.0;
 };
+
+// products[0 .. modes + step_count - 1]: the entries, then each step's product.
+template <bool fused>
+CORRECT_ROUNDING_INLINE void form_products(const double* p, int modes, const ProductStep* steps,
+                                           int step_count, DoubleDouble* products) {
+  for (int k = 0; k < modes; ++k) products[k] = entry(p[k]);
+  for (int i = 0; i < step_count; ++i) {
+    const ProductStep step = steps[i];
+    const DoubleDouble left = products[step.left];
+    // Two entries multiply without error; a longer product gathers below 3 u^2 a factor.
+    products[modes + i] = step.left < modes ? two_product<fused>(left.hi, p[step.entry])
+                                            : times<fused>(left, p[step.entry]);
+  }
+}
+
+// The sum of a coefficient's terms (count > 0) over the products.
+template <bool fused>
+CORRECT_ROUNDING_INLINE CorrectSum<fused> coefficient_sum(const DoubleDouble* products,
+                                                          const ProductTerm* terms,
+                                                          const Coefficient& coefficient) {
+  // Two sums over alternate terms, so that their chains of additions overlap.
+  CorrectSum<fused> even, odd;
+  const ProductTerm* term = terms + coefficient.first;
+  const ProductTerm* const end = term + coefficient.count;
+  for (; term + 1 < end; term += 2) {
+    even.add(products[term[0].product], term[0].multiple);
+    odd.add(products[term[1].product], term[1].multiple);
+  }
+  if (term < end) even.add(products[term->product], term->multiple);
+  even.merge(odd);
+  return even;
+}
 
 // Each coefficient of `coefficients` (count of them) correctly rounded into outputs[c]; returns
 // how many the exact fallback decided. products has room for modes + step_count entries.
@@ -166,14 +209,7 @@ CORRECT_ROUNDING_INLINE int evaluate_coefficients(const double* p, int modes,
                                                   DoubleDouble* products, const ProductTerm* terms,
                                                   const Coefficient* coefficients, int count,
                                                   double* const* outputs, Exact exact) {
-  for (int k = 0; k < modes; ++k) products[k] = entry(p[k]);
-  for (int i = 0; i < step_count; ++i) {
-    const ProductStep step = steps[i];
-    const DoubleDouble left = products[step.left];
-    // Two entries multiply without error; a longer product gathers below 3 u^2 a factor.
-    products[modes + i] = step.left < modes ? two_product<fused>(left.hi, p[step.entry])
-                                            : times<fused>(left, p[step.entry]);
-  }
+  form_products<fused>(p, modes, steps, step_count, products);
   int fallbacks = 0;
   for (int c = 0; c < count; ++c) {
     const Coefficient& coefficient = coefficients[c];
@@ -181,20 +217,11 @@ CORRECT_ROUNDING_INLINE int evaluate_coefficients(const double* p, int modes,
       *outputs[c] = 0.0;
       continue;
     }
-    // Two sums over alternate terms, so that their chains of additions overlap.
-    CorrectSum<fused> even, odd;
-    const ProductTerm* term = terms + coefficient.first;
-    const ProductTerm* const end = term + coefficient.count;
-    for (; term + 1 < end; term += 2) {
-      even.add(products[term[0].product], term[0].multiple);
-      odd.add(products[term[1].product], term[1].multiple);
-    }
-    if (term < end) even.add(products[term->product], term->multiple);
-    even.merge(odd);
-    *outputs[c] = even.quotient(coefficient.denominator, coefficient.bound_per_weight, [&] {
-      ++fallbacks;
-      return exact(coefficient);
-    });
+    *outputs[c] = coefficient_sum<fused>(products, terms, coefficient)
+                      .quotient(coefficient.denominator, coefficient.bound_per_weight, [&] {
+                        ++fallbacks;
+                        return exact(coefficient);
+                      });
   }
   return fallbacks;
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the table of host calls through the other host's modules in our stand-in host (which
 # checks each outcome against the table), under wine for the Windows modules, and through the
-# Linux substitute host, and compares the two reports bit for bit.
+# Linux substitute host, and compares the two reports: output bits, and each error's identifier
+# and message.
 # Usage: compare_with_linux.sh LINUX_REPORT_PROGRAM MODULE_DIR HOST_PROGRAM [WINE WINEPREFIX]
 # (HOST_PROGRAM is run in MODULE_DIR, where the modules and the stand-in libraries are.)
 set -euo pipefail
@@ -28,4 +29,4 @@ if ! diff "$work/linux.txt" "$work/host.txt" >"$work/diff.txt"; then
   head -c 4000 "$work/diff.txt"
   exit 1
 fi
-echo "$cases cases, the modules of $modules and the Linux build bitwise equal ($(grep -c ' error ' "$work/linux.txt") of them host errors)"
+echo "$cases cases, the modules of $modules and the Linux build bitwise equal ($(grep -c ' error ' "$work/linux.txt") of them host errors, with the same identifiers and messages)"

@@ -2,14 +2,17 @@
 // given doubles (GMP rationals), rounded to nearest with ties to even, +0 where that is 0.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <random>
 #include <vector>
 
 #include "rounded_series.h"
+#include "series_tables.h"
 #include "table_code.h"
 #include "tables.h"
 
@@ -156,6 +159,11 @@ TEST(EndSeriesRounding, MidpointsAndNeighboursOfPowersOfTwo) {
       {"A_1 halfway between -2 and its neighbour", {{0, 4}, {2, 0x1p-51}}},
       {"B_0 exactly 0 from cancelling entries", {{1, 0.75}, {3, -0.75}}},
       {"entries a power of two apart", {{0, 0x1p-30}, {1, 1}, {2, -0x1p-30}, {3, 0x1p-60}}},
+      // Decided by a bit far below the fallback's 64 leading bits.
+      {"B_0 above a midpoint by 2^-121: up", {{1, 1}, {3, 0x1p-53}, {5, 0x1p-120}}},
+      {"B_0 below a midpoint by 2^-121: down", {{1, 1}, {3, 0x1p-53}, {5, -0x1p-120}}},
+      {"A_1 past a midpoint by 2^-121, negative: away from 0",
+       {{0, 1}, {2, 0x1p-53}, {4, 0x1p-120}}},
   };
   int fallbacks = 0;
   for (const Case& c : cases) {
@@ -163,6 +171,7 @@ TEST(EndSeriesRounding, MidpointsAndNeighboursOfPowersOfTwo) {
     for (auto [k, v] : c.entries) p[k] = v;
     SCOPED_TRACE(c.what);
     fallbacks += expect_correctly_rounded(p, "midpoint", 0);
+    expect_exact_fallback_rounded(p, "midpoint", 0);
   }
   // Ties cannot be proven by any error bound: the exact fallback decided them.
   EXPECT_GT(fallbacks, 0);
@@ -172,6 +181,129 @@ TEST(EndSeriesRounding, MidpointsAndNeighboursOfPowersOfTwo) {
   tie[3] = 0x1p-53;
   EXPECT_GT(end_series_rounded_unfused(rows.rows(), tie.data()), 0);
   EXPECT_EQ(rows.values[1][0], 0.5);
+}
+
+// The odd part of |x|.
+mpz_class odd_part(mpz_class x) {
+  x = abs(x);
+  while (x != 0 && mpz_even_p(x.get_mpz_t())) x /= 2;
+  return x;
+}
+
+// The value a for which r a^degree is a midpoint between two doubles: its significand, odd,
+// has exactly 54 bits, and is `residue` (1 or 3) mod 4, so that the tie goes toward 0 (1) or
+// away from it (3). a is an odd integer L w with L^degree cancelling the odd part of r's
+// denominator, and w the first odd integer that gives 54 bits. An even power of an odd w is 1
+// mod 4: for an even degree only the residue of the rest of the product has such an a.
+std::optional<double> entry_of_midpoint(const mpq_class& r, int degree, unsigned residue) {
+  mpz_class den = odd_part(r.get_den()), L = 1;
+  for (unsigned long prime = 3; den != 1; prime += 2) {
+    int exponent = 0;
+    while (mpz_divisible_ui_p(den.get_mpz_t(), prime)) {
+      den /= prime;
+      ++exponent;
+    }
+    for (int e = 0; e < (exponent + degree - 1) / degree; ++e) L *= prime;
+  }
+  mpz_class L_power;
+  mpz_pow_ui(L_power.get_mpz_t(), L.get_mpz_t(), degree);
+  const mpz_class scale = odd_part(r.get_num()) * L_power / odd_part(r.get_den());
+  if (degree % 2 == 0 && mpz_fdiv_ui(scale.get_mpz_t(), 4) != residue) return std::nullopt;
+  const auto significand = [&](const mpz_class& w) {
+    mpz_class power;
+    mpz_pow_ui(power.get_mpz_t(), w.get_mpz_t(), degree);
+    return mpz_class(scale * power);
+  };
+  const auto bits = [](const mpz_class& x) { return mpz_sizeinbase(x.get_mpz_t(), 2); };
+  mpz_class w = static_cast<unsigned long>(std::pow(0x1p53 / scale.get_d(), 1.0 / degree)) | 1;
+  while (w > 1 && bits(significand(w)) >= 54) w -= 2;
+  for (; bits(significand(w)) <= 54; w += 2) {
+    const mpz_class o = significand(w);
+    if (bits(o) == 54 && mpz_fdiv_ui(o.get_mpz_t(), 4) == residue && bits(L * w) <= 53)
+      return mpz_class(L * w).get_d();
+  }
+  ADD_FAILURE() << "no entry makes " << r.get_str() << " a^" << degree << " a midpoint";
+  return std::nullopt;
+}
+
+// Coefficients that are exact midpoints between two doubles, or lie off one by only 2^-66 or
+// 2^-120 of it, so that bits below the first 64 of the exact sum decide them: a main entry
+// whose one term in the coefficient is a linear, quadratic or higher power makes the midpoint,
+// and a small second entry moves it through a term linear in it (alone or in a product with the
+// main entry). Each is checked bitwise through the shipped path and the exact fallback alone.
+TEST(EndSeriesRounding, BitsBelowTheLeadingOnesDecide) {
+  struct Case {
+    Series series;
+    int j;
+    int main_entry, small_entry;
+  };
+  const Case cases[] = {
+      // main term, moved by:
+      {Series::A, 2, 6, 8},   // 27/2 p6; 22 p8
+      {Series::A, 4, 6, 0},   // 1287/2 p6; -11/2 p0 p6
+      {Series::A, 2, 0, 2},   // -1/24 p0^2; 5/2 p2
+      {Series::C, 7, 4, 11},  // -67095/88 p4^2; 2340135/2 p11
+      {Series::A, 4, 0, 6},   // 1/48 p0^3; 1287/2 p6
+      {Series::D, 7, 2, 7},   // 2325/112 p2^3; -160875/4 p2 p7
+      {Series::A, 5, 0, 3},   // 1/1152 p0^4; -1/4 p0^2 p3
+      {Series::B, 7, 1, 9},   // 3657/4480 p1^4; 5276205/4 p1 p9
+      {Series::A, 7, 0, 1},   // -1/2304 p0^5; -1/960 p0^4 p1
+      {Series::D, 7, 0, 9},   // 1/2304 p0^5; -188955/2 p0 p9
+  };
+  for (const Case& c : cases) {
+    // The main entry's one term alone.
+    const expansion::Polynomial& coefficient = table()[c.series][c.j];
+    std::vector<expansion::Term> alone;
+    for (const auto& term : coefficient.terms())
+      if (term.monomial.exponent(c.main_entry) == term.monomial.degree()) alone.push_back(term);
+    ASSERT_EQ(alone.size(), 1u) << expansion::series_letter(c.series) << "_" << c.j;
+    const int degree = alone[0].monomial.degree();
+    int midpoints = 0;
+    for (unsigned residue : {1u, 3u}) {
+      const std::optional<double> main = entry_of_midpoint(alone[0].coefficient, degree, residue);
+      if (!main) continue;
+      ++midpoints;
+      const std::string name = std::string(1, expansion::series_letter(c.series)) + "_" +
+                               std::to_string(c.j) + " p" + std::to_string(c.main_entry) + "^" +
+                               std::to_string(degree) + " tie " +
+                               (residue == 1 ? "toward 0" : "away from 0");
+      SCOPED_TRACE(name);
+      Modes p(end_series_modes, 0.0);
+      p[c.main_entry] = *main;
+      const mpq_class midpoint = exact_coefficient(c.series, c.j, p);
+      ASSERT_EQ(mpz_sizeinbase(odd_part(midpoint.get_num()).get_mpz_t(), 2), 54u);
+      const double tie = nearest(midpoint);
+      EXPECT_GT(expect_correctly_rounded(p, "midpoint", 0), 0) << "no tie is proven";
+      expect_exact_fallback_rounded(p, "midpoint", 0);
+      // The small entry as the first power of two that moves the coefficient by at most
+      // 2^-depth of it, to either side.
+      std::vector<double> rounded;
+      for (int depth : {66, 120}) {
+        for (double sign : {1.0, -1.0}) {
+          Modes moved = p;
+          mpq_class off = 0;
+          for (int e = 60; e >= correct_rounding::smallest_entry_exponent; --e) {
+            moved[c.small_entry] = sign * std::ldexp(1.0, e);
+            off = abs(exact_coefficient(c.series, c.j, moved) - midpoint);
+            if (off != 0 && off <= abs(midpoint) * mpq_class(std::ldexp(1.0, -depth))) break;
+          }
+          ASSERT_NE(off, 0);
+          ASSERT_LE(off, abs(midpoint) * mpq_class(std::ldexp(1.0, -depth)));
+          const std::string what = "off by 2^-" + std::to_string(depth);
+          const int fallbacks = expect_correctly_rounded(moved, what.c_str(), sign > 0);
+          if (depth == 120) {
+            EXPECT_GT(fallbacks, 0) << what << " is proven";
+          }
+          expect_exact_fallback_rounded(moved, what.c_str(), sign > 0);
+          rounded.push_back(nearest(exact_coefficient(c.series, c.j, moved)));
+        }
+      }
+      // The small entry decides: toward the tie's double on one side, away on the other.
+      EXPECT_NE(std::count(rounded.begin(), rounded.end(), tie), 0);
+      EXPECT_NE(std::count(rounded.begin(), rounded.end(), tie), 4);
+    }
+    EXPECT_GT(midpoints, 0);
+  }
 }
 
 TEST(EndSeriesRounding, EdgesOfTheDomain) {

@@ -97,8 +97,9 @@ int main() {
     const bool returned = call_gateway(gateways.at(call.module), call.nlhs, slots.data(),
                                        static_cast<int>(pointers.size()),
                                        pointers.empty() ? nullptr : pointers.data());
-    std::puts(returned ? host_calls::report_outputs(i, call, slots.data(), slot_count).c_str()
-                       : host_calls::report_error(i, call, raised_identifier).c_str());
+    std::puts(returned
+                  ? host_calls::report_outputs(i, call, slots.data(), slot_count).c_str()
+                  : host_calls::report_error(i, call, raised_identifier, raised_message).c_str());
     const std::string fault =
         returned ? host_calls::check_outputs(call, slots.data(), slot_count)
                  : host_calls::check_error(call, raised_identifier, raised_message);

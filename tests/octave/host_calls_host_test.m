@@ -1,7 +1,8 @@
 ## The table of host calls inside GNU Octave, from the data file that host_call_report writes
-## (HOST_CALLS_DATA): every call must raise its identifier, with a message that says what is
-## allowed, or return outputs of the expected shapes and values, bitwise equal to the
-## substitute host's; and the session must go on to the next call.
+## (HOST_CALLS_DATA): every call must raise its identifier with the substitute host's message
+## behind "<module>: " (so the MEX and the native gateways say the same), or return outputs of
+## the expected shapes and values, bitwise equal to the substitute host's; and the session must
+## go on to the next call.
 
 %!function values = hex_values (fields, first)
 %!  count = str2double (fields{first});
@@ -47,12 +48,14 @@
 %!    switch (fields{1})
 %!      case "call"
 %!        call = struct ("index", fields{2}, "module", fields{3},
-%!                       "nlhs", str2double (fields{4}), "error", "");
+%!                       "nlhs", str2double (fields{4}), "error", "", "message", "");
 %!        call.inputs = {};  call.outputs = {};  call.references = {};
 %!      case "input"
 %!        call.inputs{end + 1} = make_input (fields);
 %!      case "error"
 %!        call.error = fields{2};
+%!      case "message"
+%!        call.message = line(numel ("message ") + 1:end);
 %!      case "output"
 %!        call.outputs{end + 1} = struct ("size", [str2double(fields{2}), str2double(fields{3})],
 %!                                        "tolerance", hex2num (fields{4}),
@@ -73,8 +76,10 @@
 %!      fault = sprintf ("raised %s (%s) instead of returning", raised.identifier, raised.message);
 %!    elseif (! strcmp (raised.identifier, call.error))
 %!      fault = sprintf ("raised %s instead of %s", raised.identifier, call.error);
-%!    elseif (isempty (regexp (raised.message, "must|at most|needs", "once")))
-%!      fault = sprintf ("message '%s' does not say what is allowed", raised.message);
+%!    elseif (isempty (call.message))
+%!      fault = "the substitute host raised no message for it";
+%!    elseif (! strcmp (raised.message, [call.module ": " call.message]))
+%!      fault = sprintf ("message '%s', not '%s: %s'", raised.message, call.module, call.message);
 %!    endif
 %!    return;
 %!  endif

@@ -30,7 +30,7 @@ for variant in "$clang -ffp-contract=on" "$clang -ffp-contract=fast" "g++ -ffp-c
   "$build/host_call_report" | any_nan >"$work/kit.txt"
   if cmp -s "$work/linux.txt" "$work/kit.txt"; then
     echo "$variant $fma: the Linux build's bits for all $(wc -l <"$work/kit.txt") calls"
-  elif ! grep -v -E '^[0-9]+ [a-z]+ error [a-z]+:contractedBuild$' "$work/kit.txt" >/dev/null; then
+  elif ! grep -v -E '^[0-9]+ [a-z]+ error [a-z]+:contractedBuild( |$)' "$work/kit.txt" >/dev/null; then
     echo "$variant $fma: contracted, and every call refused with contractedBuild"
   else
     echo "FAIL: $variant $fma gives other results:"

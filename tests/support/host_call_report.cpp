@@ -1,6 +1,7 @@
 // Runs the table of host calls through the substitute host and prints one report line each, for
 // comparison with the same calls run by the Windows modules. With --octave-data FILE it also
-// writes the table for the Octave host tests, each call with this host's result bits.
+// writes the table for the Octave host tests, each call with this host's result bits or error
+// message.
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -65,7 +66,7 @@ int main(int argc, char** argv) {
     const auto inputs = host_calls::make_inputs(call);
     const std::vector<const mxArray*> pointers = host_calls::pointers_to(inputs);
     std::vector<substitute_host::Array> outputs;
-    std::string raised;
+    std::string raised, message;
     try {
       outputs = substitute_host::call(gateways_by_name().at(call.module), call.nlhs, pointers);
       std::vector<mxArray*> slots;
@@ -73,18 +74,21 @@ int main(int argc, char** argv) {
       std::puts(host_calls::report_outputs(i, call, slots.data(), slots.size()).c_str());
     } catch (const substitute_host::HostError& error) {
       raised = error.identifier;
-      std::puts(host_calls::report_error(i, call, error.identifier).c_str());
+      message = error.what();
+      std::puts(host_calls::report_error(i, call, raised, message).c_str());
     }
     if (!octave_data.is_open()) continue;
     // call <index> <module> <nlhs> <inputs>; input <class> <rows> <cols> <complex> <sparse>
-    // <count> <hex>...; then either error <identifier> or, per output, output <rows> <cols>
-    // <tolerance> <count> <hex>... and reference <count> <hex>... (this host's bits).
+    // <count> <hex>...; then either error <identifier> and message <text> (this host's message,
+    // the rest of the line), or, per output, output <rows> <cols> <tolerance> <count> <hex>...
+    // and reference <count> <hex>... (this host's bits).
     octave_data << "call " << i << " " << call.module << " " << call.nlhs << " "
                 << call.inputs.size() << "\n";
     for (const auto& in : call.inputs)
       octave_data << "input " << class_name(in.array_class) << " " << in.rows << " " << in.cols
                   << " " << in.complex << " " << in.sparse << " " << hex_list(in.values) << "\n";
     if (!call.error.empty()) octave_data << "error " << call.error << "\n";
+    if (!raised.empty()) octave_data << "message " << message << "\n";
     for (std::size_t s = 0; s < call.outputs.size(); ++s) {
       const auto& expected = call.outputs[s];
       octave_data << "output " << expected.rows << " " << expected.cols << " "

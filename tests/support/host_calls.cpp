@@ -405,8 +405,9 @@ std::string report_outputs(std::size_t index, const HostCall& call, mxArray* con
   return line;
 }
 
-std::string report_error(std::size_t index, const HostCall& call, const std::string& identifier) {
-  return std::to_string(index) + " " + call.module + " error " + identifier;
+std::string report_error(std::size_t index, const HostCall& call, const std::string& identifier,
+                         const std::string& message) {
+  return std::to_string(index) + " " + call.module + " error " + identifier + " " + message;
 }
 
 }  // namespace host_calls

@@ -46,10 +46,12 @@ std::string check_error(const HostCall& call, const std::string& identifier,
                         const std::string& message);
 std::string check_outputs(const HostCall& call, mxArray* const* slots, std::size_t slot_count);
 
-// One line: "<n> <module> ok <rows>x<cols>:<hex bits>,... | ..." or "<n> <module> error <id>".
+// One line: "<n> <module> ok <rows>x<cols>:<hex bits>,... | ..." or
+// "<n> <module> error <id> <message>", the message as the gateway gave it to the host.
 std::string report_outputs(std::size_t index, const HostCall& call, mxArray* const* slots,
                            std::size_t slot_count);
-std::string report_error(std::size_t index, const HostCall& call, const std::string& identifier);
+std::string report_error(std::size_t index, const HostCall& call, const std::string& identifier,
+                         const std::string& message);
 
 }  // namespace host_calls
 
