@@ -26,13 +26,20 @@ namespace correct_rounding {
 #define CORRECT_ROUNDING_INLINE inline
 #endif
 
-// On x86-64 a second version uses fused multiply-adds where the processor has them: correct
-// rounding makes its results the same bits. (The 32-bit Windows build keeps SSE2 alone.)
+// A second version uses fused multiply-adds where the processor has them: correct rounding
+// makes its results the same bits. On x86-64 it is chosen at run time; on 64-bit ARM every
+// processor has them. (The 32-bit Windows build keeps SSE2 alone.)
 #if defined(__x86_64__) && defined(__GNUC__)
 #define CORRECT_ROUNDING_FMA_DISPATCH 1
 #define CORRECT_ROUNDING_FMA_TARGET __attribute__((target("fma")))
 inline bool has_fused_multiply_add() {
   return __builtin_cpu_supports("fma");
+}
+#elif defined(__aarch64__)
+#define CORRECT_ROUNDING_FMA_DISPATCH 1
+#define CORRECT_ROUNDING_FMA_TARGET
+inline bool has_fused_multiply_add() {
+  return true;
 }
 #else
 #define CORRECT_ROUNDING_FMA_DISPATCH 0

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the modules and runs them: `run.sh demo` (the Octave demo), `run.sh test` (every test),
-# `run.sh windows` (just the 32-bit Windows modules, into build/windows32/modules) or
+# `run.sh windows` (just the Windows modules, into build/windows32/modules and
+# build/windows64/modules) or
 # `run.sh release` (the Octave package and the Windows zip, into build/release). Installs what
 # is missing from Debian's packages first; safe to run again.
 set -euo pipefail
@@ -15,15 +16,16 @@ esac
 # The clang of the sanitizer and fuzzing build, with its fuzzer runtime of the same version.
 clang_version=14
 packages=(cmake make g++ pkg-config libgmp-dev libgtest-dev libbenchmark-dev octave liboctave-dev)
-release_packages=(g++-mingw-w64-i686 zip texinfo)
+release_packages=(g++-mingw-w64-i686 g++-mingw-w64-x86-64 zip texinfo)
 # Octave draws the demos' figures without a display through gnuplot, with these fonts.
 figure_packages=(gnuplot-nox fonts-dejavu-core fonts-freefont-otf)
 case "$mode" in
   test)
     packages+=("${release_packages[@]}" "clang-$clang_version" "libclang-rt-$clang_version-dev"
-      valgrind wine wine32:i386 unzip clang-format "${figure_packages[@]}")
+      valgrind wine wine32:i386 wine64 unzip clang-format "${figure_packages[@]}"
+      g++-aarch64-linux-gnu qemu-user libgmp-dev:arm64 libgtest-dev:arm64)
     ;;
-  windows) packages+=(g++-mingw-w64-i686) ;;
+  windows) packages+=(g++-mingw-w64-i686 g++-mingw-w64-x86-64) ;;
   release) packages+=("${release_packages[@]}") ;;
 esac
 missing=()
@@ -33,10 +35,11 @@ for package in "${packages[@]}"; do
 done
 if [ ${#missing[@]} -gt 0 ]; then
   echo "installing: ${missing[*]}"
-  if printf '%s\n' "${missing[@]}" | grep -q ':i386$' &&
-    ! dpkg --print-foreign-architectures | grep -qx i386; then
-    dpkg --add-architecture i386
-  fi
+  # Packages of another architecture (wine's 32-bit half, the ARM tests' libraries).
+  for architecture in $(printf '%s\n' "${missing[@]}" | sed -n 's/.*:\([a-z0-9]*\)$/\1/p' | sort -u); do
+    dpkg --print-foreign-architectures | grep -qx "$architecture" ||
+      dpkg --add-architecture "$architecture"
+  done
   apt-get update -qq
   DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
@@ -50,8 +53,8 @@ if [ "$mode" = release ]; then require_release_toolchains=ON; fi
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DREQUIRE_EVERY_HOST=$require_every_host \
   -DREQUIRE_RELEASE_TOOLCHAINS=$require_release_toolchains -DCLANG_CXX="clang++-$clang_version"
 if [ "$mode" = windows ]; then
-  cmake --build build -j "$jobs" --target windows32
-  ls -l build/windows32/modules/*.mexw32
+  cmake --build build -j "$jobs" --target windows32 windows64
+  ls -l build/windows32/modules/*.mexw32 build/windows64/modules/*.mexw64
   exit 0
 fi
 if [ "$mode" = release ]; then
