@@ -53,6 +53,7 @@ list(TRANSFORM figure_modules APPEND _octave_native)
 add_custom_target(figures
   COMMAND ${OCTAVE_CLI} --no-gui --no-history --no-init-file --no-window-system --quiet
           ${SOURCE_ROOT}/scripts/render_figures.m ${OCTAVE_NATIVE_DIR} ${SOURCE_ROOT}/doc/figures
+          ${MODULES}
   DEPENDS ${figure_modules}
   COMMENT "Drawing the README's figures into doc/figures"
   VERBATIM)

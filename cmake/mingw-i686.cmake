@@ -1,17 +1,10 @@
 # Cross build of the 32-bit Windows modules with MinGW-w64 (Debian's g++-mingw-w64-i686).
-set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR i686)
 set(MINGW_PREFIX i686-w64-mingw32)
 # The 32-bit host's module suffix, and the interface of its .def files in host/windows.
 set(MODULE_SUFFIX .mexw32)
 set(HOST_INTERFACE "")
-set(CMAKE_C_COMPILER i686-w64-mingw32-gcc-win32)
-set(CMAKE_CXX_COMPILER i686-w64-mingw32-g++-win32)
-set(CMAKE_RC_COMPILER i686-w64-mingw32-windres)
-set(CMAKE_FIND_ROOT_PATH /usr/i686-w64-mingw32)
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+include(${CMAKE_CURRENT_LIST_DIR}/mingw.cmake)
 # SSE2 arithmetic: GCC's i686 default is x87, whose 80-bit intermediates would make the results
 # differ from the 64-bit builds.
 set(CMAKE_CXX_FLAGS_INIT "-msse2 -mfpmath=sse")

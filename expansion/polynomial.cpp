@@ -14,6 +14,17 @@ Polynomial Polynomial::term(Monomial monomial, const mpq_class& coefficient) {
   return p;
 }
 
+mpq_class Polynomial::value_at(const std::vector<mpq_class>& entries) const {
+  mpq_class sum = 0;
+  for (const auto& term : terms_) {
+    mpq_class product = term.coefficient;
+    for (int k = 0; k < largest_mode_count; ++k)
+      for (int e = 0; e < term.monomial.exponent(k); ++e) product *= entries.at(k);
+    sum += product;
+  }
+  return sum;
+}
+
 mpq_class Polynomial::coefficient(Monomial monomial) const {
   auto at = std::lower_bound(terms_.begin(), terms_.end(), monomial,
                              [](const Term& t, Monomial m) { return t.monomial < m; });

@@ -30,6 +30,8 @@ class Polynomial {
   bool is_zero() const { return terms_.empty(); }
   // The coefficient of one monomial (zero when absent).
   mpq_class coefficient(Monomial monomial) const;
+  // The exact value at the given entries (entries[k] for p_k; only those that occur are read).
+  mpq_class value_at(const std::vector<mpq_class>& entries) const;
 
   // this += factor * other
   void add_scaled(const Polynomial& other, const mpq_class& factor);

@@ -1,11 +1,12 @@
-## Usage: octave-cli --no-gui scripts/render_figures.m MODULE_DIR OUT_DIR
-## Prints the figure of each function's demo and of examples/first_steps.m to OUT_DIR/<name>.png
-## (the pictures of the README, doc/figures), without a display: gnuplot draws them.
+## Usage: octave-cli --no-gui scripts/render_figures.m MODULE_DIR OUT_DIR MODULE...
+## Prints the figure of each named function's demo and of examples/first_steps.m to
+## OUT_DIR/<name>.png (the pictures of the README, doc/figures), without a display: gnuplot
+## draws them.
 args = argv ();
-if (numel (args) != 2)
-  error ("usage: octave-cli scripts/render_figures.m MODULE_DIR OUT_DIR");
+if (numel (args) < 3)
+  error ("usage: octave-cli scripts/render_figures.m MODULE_DIR OUT_DIR MODULE...");
 endif
-[modules, out] = deal (args{:});
+[modules, out] = deal (args{1:2});
 top = fileparts (fileparts (mfilename ("fullpath")));
 ## The module named legendre deliberately takes the place of Octave's own function.
 warning ("off", "Octave:shadowed-function");
@@ -14,7 +15,7 @@ addpath (fullfile (top, "tests", "octave"));
 if (! isfolder (out) && ! mkdir (out))
   error ("cannot create %s", out);
 endif
-for name = {"legendre", "endseries", "endresid"}
+for name = args(3:end)
   files = print_demo_figures (name{1}, out, name{1});
   printf ("wrote %s\n", files{:});
 endfor

@@ -218,14 +218,7 @@ TEST(Certificate, QuotientFallsBackExactlyWhereItsBoundReachesAMidpoint) {
 }
 
 mpq_class exact_coefficient(Series s, int j, const std::vector<double>& p) {
-  mpq_class sum = 0;
-  for (const auto& term : table()[s][j].terms()) {
-    mpq_class product = term.coefficient;
-    for (int k = 0; k < end_series_modes; ++k)
-      for (int e = 0; e < term.monomial.exponent(k); ++e) product *= mpq_class(p[k]);
-    sum += product;
-  }
-  return sum;
+  return table()[s][j].value_at({p.begin(), p.end()});
 }
 
 // The largest error / bound seen, and where.

@@ -319,13 +319,13 @@ TEST(EndSeriesTable, RowsOfKnownInputs) {
     for (int j = 0; j < 8; ++j) {
       mpq_class expected(c.row[j]);
       expected.canonicalize();
-      EXPECT_EQ(evaluate(coefficient(c.series, j), c.entries), expected)
+      EXPECT_EQ(coefficient(c.series, j).value_at(c.entries), expected)
           << c.name << ": " << expansion::series_letter(c.series) << "_" << j;
     }
   }
   std::vector<mpq_class> ones(16, 1);
-  EXPECT_EQ(evaluate(coefficient(Series::B, 0), ones), mpq_class(7, 2));
-  EXPECT_EQ(evaluate(coefficient(Series::C, 2), ones), -3);
+  EXPECT_EQ(coefficient(Series::B, 0).value_at(ones), mpq_class(7, 2));
+  EXPECT_EQ(coefficient(Series::C, 2).value_at(ones), -3);
 }
 
 TEST(EndSeriesTable, EveryTermLiesWithinItsBudgetAndReach) {

@@ -75,8 +75,8 @@ TEST(EndSeries, PlainDoublesAgreeWithTheExactTablesAtRandomModeVectors) {
         const expansion::Polynomial& coefficient = table()[s][j];
         mpq_class exact = 0, magnitude = 0;
         for (const auto& term : coefficient.terms()) {
-          const mpq_class value = exact_forms::evaluate(
-              expansion::Polynomial::term(term.monomial, term.coefficient), exact_p);
+          const mpq_class value =
+              expansion::Polynomial::term(term.monomial, term.coefficient).value_at(exact_p);
           exact += value;
           magnitude += abs(value);
         }

@@ -83,17 +83,6 @@ Polynomial terms(const std::string& text) {
   return sum;
 }
 
-mpq_class evaluate(const Polynomial& polynomial, const std::vector<mpq_class>& entries) {
-  mpq_class sum = 0;
-  for (const auto& term : polynomial.terms()) {
-    mpq_class product = term.coefficient;
-    for (int k = 0; k < expansion::largest_mode_count; ++k)
-      for (int e = 0; e < term.monomial.exponent(k); ++e) product *= entries.at(k);
-    sum += product;
-  }
-  return sum;
-}
-
 mpq_class binomial(int n, int k) {
   if (k < 0 || k > n) return 0;
   return lowest(factorial(n), factorial(k) * factorial(n - k));

@@ -21,9 +21,6 @@ Polynomial terms(const std::string& text);
 // "p0^2 p3"
 Monomial monomial(const std::string& text);
 
-// Exact value at rational entries.
-mpq_class evaluate(const Polynomial& polynomial, const std::vector<mpq_class>& entries);
-
 // Binomial coefficient and falling constants.
 mpq_class binomial(int n, int k);
 

@@ -51,7 +51,7 @@ TEST(TransferMatrixRule, AgreesWithDirectIntegrationAtModerateS) {
   auto series = [&](Series which, int first_power_offset) {
     long double sum = 1.0L;
     for (int m = 0; m <= largest_index; ++m) {
-      const mpq_class value = exact_forms::evaluate(taylor[which][m], entries);
+      const mpq_class value = taylor[which][m].value_at(entries);
       sum += static_cast<long double>(value.get_d()) * std::pow(z, m + first_power_offset);
     }
     return sum;
@@ -82,8 +82,7 @@ TEST(TransferMatrixRule, SingleOddModeGivesItsKnownSeries) {
   entries[0] = 1;
   const mpq_class expected[] = {0, mpq_class(-1, 2), mpq_class(11, 24), mpq_class(1, 8),
                                 mpq_class(-5, 48)};
-  for (int m = 0; m <= 4; ++m)
-    EXPECT_EQ(exact_forms::evaluate(taylor[Series::A][m], entries), expected[m]) << m;
+  for (int m = 0; m <= 4; ++m) EXPECT_EQ(taylor[Series::A][m].value_at(entries), expected[m]) << m;
 }
 
 TEST(TransferMatrixRule, PruningAsProductsFormKeepsEveryTermWithinTheLimit) {

@@ -119,7 +119,7 @@ constexpr std::size_t output_rows = shape.output_rows, output_cols = shape.outpu
 bool acceptable(int nlhs, const std::vector<Input>& inputs,
                 const std::vector<substitute_host::Array>& arrays, std::size_t& rows,
                 std::size_t& cols) {
-  if (inputs.size() < 2 || nlhs > output_count) return false;
+  if (inputs.size() != 2 || nlhs > output_count) return false;
   if (modes > 0) {
     rows = output_rows;
     cols = output_cols;

@@ -1,20 +1,23 @@
-## Usage: octave-cli demos_test.m MODULE_DIR
-##    or: octave-cli --eval 'pkg load legendremodes; source ("tests/octave/demos_test.m")'
-## Runs the demo of every function and the script examples/first_steps.m without a display,
-## prints each figure to a temporary PNG and checks that it shows a plot.  With an empty
-## MODULE_DIR, or when sourced, the functions are the ones already on the path (a loaded
+## Usage: octave-cli demos_test.m MODULE_DIR MODULE...
+##    or: octave-cli --eval 'pkg load legendremodes; demo_modules = {"endseries", ...};
+##                           source ("tests/octave/demos_test.m")'
+## Runs the demo of every function named and the script examples/first_steps.m without a
+## display, prints each figure to a temporary PNG and checks that it shows a plot.  With an
+## empty MODULE_DIR, or when sourced, the functions are the ones already on the path (a loaded
 ## package).  Exits with status 1 on any error, on any warning and on a blank figure.
 here = fileparts (mfilename ("fullpath"));
 ## The module named legendre deliberately takes the place of Octave's own function.
 warning ("off", "Octave:shadowed-function");
-args = argv ();
-if (strcmp (program_name (), "demos_test.m") && ! isempty (args) && ! isempty (args{1}))
-  addpath (args{1});
+if (strcmp (program_name (), "demos_test.m"))
+  args = argv ();
+  if (! isempty (args{1}))
+    addpath (args{1});
+  endif
+  demo_modules = args(2:end);
 endif
 addpath (here);
-runs = {"legendre", "endseries", "endresid", ...
-        fullfile(fileparts (fileparts (here)), "examples", "first_steps.m")};
-names = {"legendre", "endseries", "endresid", "first_steps"};
+runs = [demo_modules, {fullfile(fileparts (fileparts (here)), "examples", "first_steps.m")}];
+names = [demo_modules, {"first_steps"}];
 folder = tempname ();
 mkdir (folder);
 failed = 0;

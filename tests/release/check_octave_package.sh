@@ -16,7 +16,8 @@ run_octave() {
 status=0
 run_octave "$(dirname "$0")/check_octave_package.m" "$tarball" "$name" "$modules" "$@" \
   >"$home/log" 2>&1 || status=$?
-run_octave --eval "pkg load $name; source ('$demos')" >>"$home/log" 2>&1 || status=$?
+run_octave --eval "pkg load $name; demo_modules = strsplit ('$modules'); source ('$demos')" \
+  >>"$home/log" 2>&1 || status=$?
 run_octave --eval "pkg uninstall -local $name; exit (any (strcmp (cellfun (@(d) d.name, \
   pkg ('list'), 'uniformoutput', false), '$name')))" >>"$home/log" 2>&1 ||
   { status=$?; echo "FAIL: pkg uninstall" >>"$home/log"; }
