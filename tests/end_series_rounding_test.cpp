@@ -301,7 +301,10 @@ TEST(EndSeriesRounding, BitsBelowTheLeadingOnesDecide) {
 
 TEST(EndSeriesRounding, EdgesOfTheDomain) {
   std::mt19937_64 random(11);
-  const double edges[] = {0x1p-150, -0x1p-150, 0x1p150, -0x1p150, 0.0, 1.0, 0x1.fffffffffffffp-1};
+  using correct_rounding::largest_entry, correct_rounding::smallest_entry;
+  const double edges[] = {
+      smallest_entry,      -smallest_entry, largest_entry, -largest_entry, 0.0, 1.0,
+      0x1.fffffffffffffp-1};
   std::uniform_int_distribution<int> pick(0, std::size(edges) - 1);
   for (int trial = 0; trial < 60; ++trial) {
     const Modes p = random_modes([&](int) { return edges[pick(random)]; });
@@ -311,7 +314,8 @@ TEST(EndSeriesRounding, EdgesOfTheDomain) {
     expect_exact_fallback_rounded(p, "edge", trial);
   }
   // Just outside: the plain evaluation, NaN and infinities as they come.
-  for (double outside : {0x1p-151, 0x1p151, 1e-300, double(INFINITY), double(NAN)}) {
+  for (double outside :
+       {smallest_entry / 2, largest_entry * 2, 1e-300, double(INFINITY), double(NAN)}) {
     Modes p(end_series_modes, 0.5);
     p[4] = outside;
     EXPECT_FALSE(end_series_within_domain(p.data())) << outside;
