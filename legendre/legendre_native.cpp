@@ -2,10 +2,12 @@
 // as the MEX gateway, written straight into Octave's own result array (a MEX result is filled
 // with zeros and then copied by the host).
 //
-// A new Octave array is zero-filled, and on a large table that first touch of every page is
-// most of the call's time. From Octave 7 on, an Array can take a buffer from its own allocator
-// type, so the table is allocated here unwritten, in huge pages where the kernel gives them,
-// and filled once. Older versions take Octave's own Matrix, as before.
+// Octave 7 zero-fills every new array, and on a large table that first touch of every page is
+// most of the call's time. Octave 7 also lets an Array take a buffer from its own allocator
+// type, so there the table is allocated here unwritten, in huge pages where the kernel gives
+// them, and filled once. Older versions take Octave's own Matrix, as before.
+#include <octave/version.h>
+
 #include <memory>
 #include <utility>
 
@@ -13,7 +15,7 @@
 #include "legendre_help.h"
 #include "octave_arguments.h"
 
-#if defined(OCTAVE_MAJOR_VERSION) && OCTAVE_MAJOR_VERSION >= 7
+#if OCTAVE_MAJOR_VERSION >= 7
 #define LEGENDRE_UNWRITTEN_TABLE 1
 #endif
 
