@@ -44,6 +44,10 @@ function times = rounds_of (folders, loads, functions, calls, rounds, warm)
   endfor
 endfunction
 
+## Takes a result and drops it, so that no table outlives its call (as ans would).
+function discard (varargin)
+endfunction
+
 function text = spread (values, scale, format)
   text = sprintf ([format " [" format ", " format "]"], scale * median (values),
                   scale * min (values), scale * max (values));
@@ -75,8 +79,9 @@ for size = {[1e6, 32, 2], [1e4, 100, 20], [1e3, 1000, 20]}
   x = rand (1, n);
   for warm = [0, 2]
     t = rounds_of ({native_dir, mex_dir, bench_dir, bench_dir}, table_loads,
-                   {@() legendre(x, N), @() legendre(x, N), @() zeros(n, N + 1), ...
-                    @() table_writer(x, N)}, calls, rounds, warm);
+                   {@() discard(legendre(x, N)), @() discard(legendre(x, N)), ...
+                    @() discard(zeros(n, N + 1)), @() discard(table_writer(x, N))},
+                   calls, rounds, warm);
     printf ("legendre (x, %d), %d points, %s: native %s ms, MEX %s ms, zeros (%d, %d) %s ms, table writer MEX %s ms\n",
             N, n, {"first calls", "repeated calls"}{1 + (warm > 0)}, spread (t(:, 1), 1e3, "%.1f"),
             spread (t(:, 2), 1e3, "%.1f"), n, N + 1, spread (t(:, 3), 1e3, "%.1f"),
