@@ -1,20 +1,56 @@
-## Side by side in one Octave session: the native gateways against the MEX ones, against
-## Octave's own zeros and against a MEX function that only returns four 1-by-8 rows (the host's
-## own cost of such a call); minimum of five runs each.
-## Usage: octave-cli bench/octave_gateways.m build/octave build/octave-native build/octave-bench
+## Side by side in one Octave session: the native gateways against the MEX ones, native legendre
+## against Octave's own zeros of the same size, MEX legendre against a MEX function that only
+## returns a table of that shape with every entry written once, and endseries against one that
+## only returns four 1-by-8 rows (each the host's own cost of such a call). Each round times
+## every function once, the order rotating from round to round; the report gives each time and
+## ratio as the median [lowest, highest] over the rounds. The tables are timed twice: as the
+## first calls after the other functions ran, and as repeated calls (after two untimed ones),
+## whose memory the allocator and the kernel have just had back.
+## Usage: octave-cli bench/octave_gateways.m build/octave build/octave-native build/octave-bench [rounds]
 args = argv ();
 mex_dir = args{1};  native_dir = args{2};  bench_dir = args{3};
+rounds = 7;
+if (numel (args) > 3)
+  rounds = str2double (args{4});
+endif
 warning ("off", "Octave:shadowed-function");
-runs = 5;
 1;
 
-function seconds = fastest (f, runs)
-  seconds = Inf;
-  for r = 1:runs
-    start = tic ();
+## The mean time of one call of f over `calls` calls.
+function seconds = per_call (f, calls)
+  start = tic ();
+  for i = 1:calls
     f ();
-    seconds = min (seconds, toc (start));
   endfor
+  seconds = toc (start) / calls;
+endfunction
+
+## times(r, k): round r of function k, each timed with its folder first on the path (a module
+## of the same name in another folder is then out of sight) and in a rotating order, after a
+## call of loads{k} (a small call that loads the module) and `warm` untimed calls.
+function times = rounds_of (folders, loads, functions, calls, rounds, warm)
+  count = numel (functions);
+  times = zeros (rounds, count);
+  for r = 1:rounds
+    for k = 1 + mod ((0:count - 1) + r, count)
+      addpath (folders{k});
+      loads{k} ();
+      for w = 1:warm
+        functions{k} ();
+      endfor
+      times(r, k) = per_call (functions{k}, calls);
+      rmpath (folders{k});
+    endfor
+  endfor
+endfunction
+
+## Takes a result and drops it, so that no table outlives its call (as ans would).
+function discard (varargin)
+endfunction
+
+function text = spread (values, scale, format)
+  text = sprintf ([format " [" format ", " format "]"], scale * median (values),
+                  scale * min (values), scale * max (values));
 endfunction
 
 function endseries_calls (p, calls)
@@ -35,35 +71,39 @@ function endresid_calls (q, calls)
   endfor
 endfunction
 
-x = rand (1, 1e6);
-p = rand (1, 14);  q = rand (1, 16);
-calls = 1e5;
-times = struct ();
-for kind = {"mex", "native"}
-  if (strcmp (kind{1}, "mex"))
-    folder = mex_dir;
-  else
-    folder = native_dir;
-  endif
-  addpath (folder);
-  times.(kind{1}).legendre = fastest (@() legendre (x, 32), runs);
-  times.(kind{1}).endseries = fastest (@() endseries_calls (p, calls), runs);
-  times.(kind{1}).endresid = fastest (@() endresid_calls (q, calls), runs);
-  rmpath (folder);
+printf ("%d rounds; median [lowest, highest] over them\n", rounds);
+table_loads = {@() legendre(0.5, 1), @() legendre(0.5, 1), @() zeros(1, 2), ...
+               @() table_writer(0.5, 1)};
+for size = {[1e6, 32, 2], [1e4, 100, 20], [1e3, 1000, 20]}
+  n = size{1}(1);  N = size{1}(2);  calls = size{1}(3);
+  x = rand (1, n);
+  for warm = [0, 2]
+    t = rounds_of ({native_dir, mex_dir, bench_dir, bench_dir}, table_loads,
+                   {@() discard(legendre(x, N)), @() discard(legendre(x, N)), ...
+                    @() discard(zeros(n, N + 1)), @() discard(table_writer(x, N))},
+                   calls, rounds, warm);
+    printf ("legendre (x, %d), %d points, %s: native %s ms, MEX %s ms, zeros (%d, %d) %s ms, table writer MEX %s ms\n",
+            N, n, {"first calls", "repeated calls"}{1 + (warm > 0)}, spread (t(:, 1), 1e3, "%.1f"),
+            spread (t(:, 2), 1e3, "%.1f"), n, N + 1, spread (t(:, 3), 1e3, "%.1f"),
+            spread (t(:, 4), 1e3, "%.1f"));
+    printf ("  native / zeros = %s, MEX / table writer = %s, native / MEX = %s\n",
+            spread (t(:, 1) ./ t(:, 3), 1, "%.2f"), spread (t(:, 2) ./ t(:, 4), 1, "%.2f"),
+            spread (t(:, 1) ./ t(:, 2), 1, "%.2f"));
+  endfor
 endfor
-zeros_time = fastest (@() zeros (1e6, 33), runs);
-addpath (bench_dir);
-four_rows_time = fastest (@() four_rows_calls (p, calls), runs);
 
-printf ("legendre (x, 32), 10^6 points: native %.1f ms, MEX %.1f ms, zeros (1e6, 33) %.1f ms\n",
-        1e3 * times.native.legendre, 1e3 * times.mex.legendre, 1e3 * zeros_time);
-printf ("  native / zeros = %.2f, native / MEX = %.2f\n", times.native.legendre / zeros_time,
-        times.native.legendre / times.mex.legendre);
-for name = {"endseries", "endresid"}
-  printf ("%s, 10^5 calls: native %.2f us, MEX %.2f us a call, native / MEX = %.2f\n", name{1},
-          1e6 * times.native.(name{1}) / calls, 1e6 * times.mex.(name{1}) / calls,
-          times.native.(name{1}) / times.mex.(name{1}));
-endfor
-printf ("four 1-by-8 rows from a trivial MEX: %.2f us a call; endseries MEX / trivial = %.2f, native / trivial = %.2f\n",
-        1e6 * four_rows_time / calls, times.mex.endseries / four_rows_time,
-        times.native.endseries / four_rows_time);
+p = rand (1, 14);  q = rand (1, 16);
+calls = 1e4;
+loads = {@() endseries_calls(p, 1), @() endseries_calls(p, 1), @() endresid_calls(q, 1), ...
+         @() endresid_calls(q, 1), @() four_rows_calls(p, 1)};
+t = rounds_of ({mex_dir, native_dir, mex_dir, native_dir, bench_dir}, loads,
+               {@() endseries_calls(p, calls), @() endseries_calls(p, calls), ...
+                @() endresid_calls(q, calls), @() endresid_calls(q, calls), ...
+                @() four_rows_calls(p, calls)}, 1, rounds, 0) / calls;
+printf ("endseries: native %s us, MEX %s us a call, native / MEX = %s\n", spread (t(:, 2), 1e6, "%.2f"),
+        spread (t(:, 1), 1e6, "%.2f"), spread (t(:, 2) ./ t(:, 1), 1, "%.2f"));
+printf ("endresid: native %s us, MEX %s us a call, native / MEX = %s\n", spread (t(:, 4), 1e6, "%.2f"),
+        spread (t(:, 3), 1e6, "%.2f"), spread (t(:, 4) ./ t(:, 3), 1, "%.2f"));
+printf ("four 1-by-8 rows from a trivial MEX: %s us a call; endseries MEX / trivial = %s, native / trivial = %s\n",
+        spread (t(:, 5), 1e6, "%.2f"), spread (t(:, 1) ./ t(:, 5), 1, "%.2f"),
+        spread (t(:, 2) ./ t(:, 5), 1, "%.2f"));

@@ -1,9 +1,49 @@
 // Gateway of legendre(x, N) in GNU Octave's own extension interface: the same checks and table
 // as the MEX gateway, written straight into Octave's own result array (a MEX result is filled
 // with zeros and then copied by the host).
+//
+// Octave 7 zero-fills every new array, and on a large table that first touch of every page is
+// most of the call's time. Octave 7 also lets an Array take a buffer from its own allocator
+// type, so there the table is allocated here unwritten, in huge pages where the kernel gives
+// them, and filled once. Older versions take Octave's own Matrix, as before.
+#include <octave/version.h>
+
+#include <memory>
+#include <utility>
+
 #include "legendre_call.h"
 #include "legendre_help.h"
 #include "octave_arguments.h"
+
+#if OCTAVE_MAJOR_VERSION >= 7
+#define LEGENDRE_UNWRITTEN_TABLE 1
+#endif
+
+namespace {
+
+#if LEGENDRE_UNWRITTEN_TABLE
+// The allocator type of Octave's Array<double> (std::allocator, or a polymorphic allocator where
+// Octave was built with one): the table is allocated with it, and Octave frees it with it.
+template <class T, class Alloc>
+Alloc allocator_of(const Array<T, Alloc>&);
+using TableAllocator = decltype(allocator_of(std::declval<const Array<double>&>()));
+
+// An n-by-columns array whose elements are not yet written. The array owns the buffer from the
+// moment it exists, so an error or an interrupt before the table is returned frees it as Octave
+// frees every array; until then the guard frees it the same way.
+NDArray unwritten_table(octave_idx_type n, octave_idx_type columns) {
+  using Traits = std::allocator_traits<TableAllocator>;
+  TableAllocator allocator;
+  const auto count = static_cast<std::size_t>(n) * static_cast<std::size_t>(columns);
+  auto release = [&](double* data) { Traits::deallocate(allocator, data, count); };
+  std::unique_ptr<double, decltype(release)> guard(Traits::allocate(allocator, count), release);
+  Array<double> owner(guard.get(), dim_vector(n, columns), allocator);
+  guard.release();
+  return NDArray(owner);
+}
+#endif
+
+}  // namespace
 
 DEFUN_DLD(legendre, args, nargout, legendre_help) {
   using legendre_call::module_name;
@@ -17,7 +57,16 @@ DEFUN_DLD(legendre, args, nargout, legendre_help) {
   const double degree = args(1).array_value()(0);
   if (!legendre_call::degree_is_valid(degree, fault))
     host_checks::raise_octave_error(module_name, fault);
-  Matrix table(n, legendre_column_count(degree));  // not initialised: every element is written
+  const octave_idx_type columns = legendre_column_count(degree);
+#if LEGENDRE_UNWRITTEN_TABLE
+  NDArray table = unwritten_table(n, columns);
+  double* data = table.fortran_vec();  // the only reference: no copy
+  // Only advice: the same fill was measured fastest in huge and in small pages.
+  legendre_advise_huge_pages(data, static_cast<std::size_t>(table.numel()));
+  legendre_table(points.data(), n, degree, data);
+#else
+  Matrix table(n, columns);
   legendre_table(points.data(), n, degree, table.fortran_vec());
+#endif
   return ovl(table);
 }

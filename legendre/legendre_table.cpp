@@ -10,12 +10,20 @@
 #include <emmintrin.h>
 #define LEGENDRE_STREAMING_STORES 1
 #endif
+#if defined(__linux__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
-// Points per block: the block's slices of the three live columns stay in the first-level cache
-// while the table is filled column by column, so writes run along memory.
+// Points per block of the streaming fill: the block's slices of its three live columns stay in
+// the first-level cache while the table is written column by column.
 constexpr std::int32_t block_points = 512;
+// Points per block of the in-place fill: its five columns a pass (three read, two written) stay
+// in the second-level cache, and longer runs of stores along each column keep the hardware's
+// prefetch on them (measured a little faster than 512 at every table size).
+constexpr std::int32_t in_place_block_points = 2048;
 
 #if defined(__GNUC__)
 #define LEGENDRE_ALWAYS_INLINE inline __attribute__((always_inline))
@@ -31,6 +39,11 @@ constexpr std::int32_t block_points = 512;
 #define LEGENDRE_512_BIT_VECTORS __attribute__((target("avx512f,prefer-vector-width=512")))
 #else
 #define LEGENDRE_WIDE_VECTORS
+#if defined(__SSE2__)
+// Only SSE2 is known (the 32-bit Windows modules): a 2-wide kernel of our own, written so that
+// the divider is the one limit.
+#define LEGENDRE_SSE2_KERNEL 1
+#endif
 #endif
 
 // Bonnet: P_{j+1} = ((2j+1) t P_j - j P_{j-1}) / (j+1), in exactly this order.
@@ -44,15 +57,56 @@ LEGENDRE_ALWAYS_INLINE void next_column(std::int64_t j, const double* t, const d
     p_j_plus_1[i] = ((odd * t[i]) * p_j[i] - previous_weight * p_j_minus_1[i]) / next;
 }
 
-// Block by block, degree by degree, each new column from the two before it in the table.
+// P_{j+1} and P_{j+2} in one pass: t, P_{j-1} and P_j are read once for both, and P_{j+1}
+// goes into the second recurrence as the value just stored.
+LEGENDRE_ALWAYS_INLINE void next_two_columns(std::int64_t j, const double* t,
+                                             const double* p_j_minus_1, const double* p_j,
+                                             double* p_j_plus_1, double* p_j_plus_2,
+                                             std::int32_t count) {
+  const double odd = static_cast<double>(2 * j + 1), odd_next = static_cast<double>(2 * j + 3);
+  const double weight = static_cast<double>(j), weight_next = static_cast<double>(j + 1);
+  const double next = static_cast<double>(j + 1), next_next = static_cast<double>(j + 2);
+  std::int32_t i = 0;
+#if LEGENDRE_SSE2_KERNEL
+  // Eight points an iteration, two at a time: the divisions of different points are independent,
+  // so the divider never waits on them; each new column's lines are fetched a kilobyte ahead of
+  // its stores, which otherwise stall on a table past the caches (20 % of the fill's time on
+  // 264 MB). Same operations in the same order, so the same bits.
+  constexpr std::int32_t ahead = 128;
+  const __m128d vodd = _mm_set1_pd(odd), vodd_next = _mm_set1_pd(odd_next);
+  const __m128d vweight = _mm_set1_pd(weight), vweight_next = _mm_set1_pd(weight_next);
+  const __m128d vnext = _mm_set1_pd(next), vnext_next = _mm_set1_pd(next_next);
+  for (; i + 8 <= count; i += 8) {
+    _mm_prefetch(reinterpret_cast<const char*>(p_j_plus_1 + i + ahead), _MM_HINT_T0);
+    _mm_prefetch(reinterpret_cast<const char*>(p_j_plus_2 + i + ahead), _MM_HINT_T0);
+    for (std::int32_t k = i; k < i + 8; k += 2) {
+      const __m128d tk = _mm_loadu_pd(t + k), pj = _mm_loadu_pd(p_j + k);
+      const __m128d p1 = _mm_div_pd(_mm_sub_pd(_mm_mul_pd(_mm_mul_pd(vodd, tk), pj),
+                                               _mm_mul_pd(vweight, _mm_loadu_pd(p_j_minus_1 + k))),
+                                    vnext);
+      _mm_storeu_pd(p_j_plus_1 + k, p1);
+      _mm_storeu_pd(p_j_plus_2 + k, _mm_div_pd(_mm_sub_pd(_mm_mul_pd(_mm_mul_pd(vodd_next, tk), p1),
+                                                          _mm_mul_pd(vweight_next, pj)),
+                                               vnext_next));
+    }
+  }
+#endif
+  for (; i < count; ++i) {
+    const double p1 = ((odd * t[i]) * p_j[i] - weight * p_j_minus_1[i]) / next;
+    p_j_plus_1[i] = p1;
+    p_j_plus_2[i] = ((odd_next * t[i]) * p1 - weight_next * p_j[i]) / next_next;
+  }
+}
+
+// Block by block, two degrees a pass, each new column from the two before it in the table.
 LEGENDRE_ALWAYS_INLINE void fill_in_place_body(const double* points, std::int32_t n, double degree,
                                                double* table) {
   const std::int64_t columns = legendre_column_count(degree);
   if (columns < 1) return;  // an n-by-0 table: nothing to write, and maybe no data at all
   const std::ptrdiff_t stride = n;
-  double t[block_points];
-  for (std::int32_t start = 0; start < n; start += block_points) {
-    const std::int32_t count = std::min(block_points, n - start);
+  double t[in_place_block_points];
+  for (std::int32_t start = 0; start < n; start += in_place_block_points) {
+    const std::int32_t count = std::min(in_place_block_points, n - start);
     double* row0 = table + start;
     for (std::int32_t i = 0; i < count; ++i) row0[i] = 1.0;
     if (columns >= 2) {
@@ -61,7 +115,13 @@ LEGENDRE_ALWAYS_INLINE void fill_in_place_body(const double* points, std::int32_
         row0[stride + i] = t[i];
       }
     }
-    for (std::int64_t j = 1; j + 1 < columns; ++j) {
+    std::int64_t j = 1;
+    for (; j + 2 < columns; j += 2) {
+      const double* p_j = row0 + j * stride;
+      next_two_columns(j, t, p_j - stride, p_j, row0 + (j + 1) * stride, row0 + (j + 2) * stride,
+                       count);
+    }
+    if (j + 1 < columns) {
       const double* p_j = row0 + j * stride;
       next_column(j, t, p_j, p_j - stride, row0 + (j + 1) * stride, count);
     }
@@ -158,9 +218,23 @@ void legendre_table_filled(LegendreFill fill, const double* points, std::int32_t
 }
 
 void legendre_table(const double* points, std::int32_t n, double degree, double* table) {
-  const std::size_t columns = static_cast<std::size_t>(std::max(legendre_column_count(degree), 0));
-  const std::size_t bytes = static_cast<std::size_t>(n) * columns * sizeof(double);
-  legendre_table_filled(
-      bytes > legendre_streaming_bytes ? LegendreFill::streaming : LegendreFill::in_place_widest,
-      points, n, degree, table);
+  // In place beat streaming on every freshly created table measured, from 8 MB to 264 MB: in
+  // Octave (MEX and native, in small and in huge pages) and in the 32-bit Windows modules.
+  legendre_table_filled(LegendreFill::in_place_widest, points, n, degree, table);
+}
+
+bool legendre_advise_huge_pages(double* table, std::size_t count) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  // Two of the usual 2 MiB huge pages: a table this large always holds one whole aligned one.
+  constexpr std::size_t smallest_bytes = std::size_t{4} << 20;
+  if (count > SIZE_MAX / sizeof(double) || count * sizeof(double) < smallest_bytes) return false;
+  const std::uintptr_t page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+  const std::uintptr_t begin = (reinterpret_cast<std::uintptr_t>(table) + page - 1) & ~(page - 1);
+  const std::uintptr_t end = reinterpret_cast<std::uintptr_t>(table + count) & ~(page - 1);
+  return end > begin && madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE) == 0;
+#else
+  (void)table;
+  (void)count;
+  return false;
+#endif
 }

@@ -15,23 +15,28 @@ inline std::int32_t legendre_column_count(double degree) {
 }
 
 // Fills table (n rows, legendre_column_count(degree) columns, column-major) with
-// table[i + k*n] = P_k(2*points[i] - 1). Chooses its way of filling by the table's size; every
-// way gives the same bits.
+// table[i + k*n] = P_k(2*points[i] - 1), in the way of filling measured fastest on the table a
+// host call gets (created for the call, its pages often touched first by the fill).
 void legendre_table(const double* points, std::int32_t n, double degree, double* table);
 
 // The ways of filling, each the same order of operations on every value:
 enum class LegendreFill {
-  in_place,         // block by block, each new column computed from the table itself (in cache)
-  in_place_widest,  // the same with 512-bit vectors where the processor has them (else
-                    // in_place, itself 256-bit where the processor has AVX2)
+  in_place,         // block by block, two new columns a pass computed from the table itself (in
+                    // cache); 256-bit where the processor has AVX2, and where only SSE2 is
+                    // known, 2-wide with the table's next lines fetched ahead of the stores
+  in_place_widest,  // the same with 512-bit vectors where the processor has them
   streaming,        // three live columns of a block in the first-level cache, the table written
-                    // with non-temporal stores past every cache (for tables larger than the cache)
+                    // with non-temporal stores past every cache (measured slower than in place
+                    // on every host's freshly created table)
 };
-// Tables of more bytes than this are filled by streaming.
-inline constexpr std::size_t legendre_streaming_bytes = std::size_t{16} << 20;
 
 // One way, chosen by the caller (for tests and benchmarks).
 void legendre_table_filled(LegendreFill fill, const double* points, std::int32_t n, double degree,
                            double* table);
+
+// Asks the kernel for huge pages on the page-aligned interior of a table not yet written, where
+// the platform can and the table is large enough to hold one (each huge page saves 511 page
+// faults on first touch). True when it asked; the memory is unchanged either way.
+bool legendre_advise_huge_pages(double* table, std::size_t count);
 
 #endif

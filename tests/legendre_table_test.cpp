@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -60,8 +61,10 @@ TEST(LegendreTable, RowsAtSpecialPointsAreExactIncludingSignedZeros) {
 TEST(LegendreTable, BlockedFillIsBitwiseThePointwiseOrder) {
   std::mt19937_64 random(20261221);
   std::uniform_real_distribution<double> inside(-0.25, 1.25);
-  for (std::int32_t n : {0, 1, 7, 511, 512, 513, 1500}) {
-    for (double degree : {0.0, 1.0, 2.0, 3.5, 40.0, -0.5}) {
+  // Sizes about the blocks and the vector widths; column counts that end the in-place fill's
+  // pairs of new columns on a pair and on a single one.
+  for (std::int32_t n : {0, 1, 7, 8, 9, 511, 512, 513, 1500, 2047, 2048, 2049, 4500}) {
+    for (double degree : {0.0, 1.0, 2.0, 3.5, 4.0, 40.0, -0.5}) {
       std::vector<double> points(n);
       for (double& x : points) x = inside(random);
       if (n > 3) points[1] = 0.5, points[2] = 0.0, points[3] = 1.0;
@@ -83,19 +86,55 @@ TEST(LegendreTable, BlockedFillIsBitwiseThePointwiseOrder) {
   }
 }
 
-TEST(LegendreTable, TablesLargerThanTheCacheKeepTheirBits) {
-  // 60000 x 41 doubles is past the streaming size: legendre_table's own choice.
+// A table as a host call gets it: allocated for the call and not yet written, in small pages or
+// (where the platform gives them) in huge ones, larger than the caches.
+TEST(LegendreTable, FreshTablesLargerThanTheCacheKeepTheirBits) {
   const std::int32_t n = 60000;
   const double degree = 40;
-  ASSERT_GT(static_cast<std::size_t>(n) * 41 * sizeof(double), legendre_streaming_bytes);
+  const std::size_t count = static_cast<std::size_t>(n) * 41;
   std::mt19937_64 random(5);
   std::uniform_real_distribution<double> unit(0.0, 1.0);
   std::vector<double> points(n);
   for (double& x : points) x = unit(random);
-  std::vector<double> chosen(static_cast<std::size_t>(n) * 41, 7.0), pointwise(chosen.size());
-  legendre_table(points.data(), n, degree, chosen.data());
+  std::vector<double> pointwise(count);
   legendre_table_pointwise(points.data(), n, degree, pointwise.data());
+  std::allocator<double> allocator;
+  for (const bool huge : {false, true})
+    for (const LegendreFill fill : all_fills) {
+      SCOPED_TRACE(testing::Message()
+                   << "huge pages " << huge << ", fill " << static_cast<int>(fill));
+      double* table = allocator.allocate(count);
+      if (huge) {
+#if defined(__linux__)
+        EXPECT_TRUE(legendre_advise_huge_pages(table, count));
+#else
+        legendre_advise_huge_pages(table, count);
+#endif
+      }
+      legendre_table_filled(fill, points.data(), n, degree, table);
+      EXPECT_EQ(bits_of(std::vector<double>(table, table + count)), bits_of(pointwise));
+      allocator.deallocate(table, count);
+    }
+  // legendre_table's own choice, on a table the host has written before.
+  std::vector<double> chosen(count, 7.0);
+  legendre_table(points.data(), n, degree, chosen.data());
   EXPECT_EQ(bits_of(chosen), bits_of(pointwise));
+}
+
+TEST(LegendreTable, HugePageAdviceOnlyForLargeTablesAndLeavesTheirValues) {
+  // Below 4 MiB a table may hold no whole huge page: no advice. Above, on Linux, advice; the
+  // values written before it stay.
+  const std::size_t small = (std::size_t{4} << 20) / sizeof(double) - 1, large = small * 2;
+  std::vector<double> a(small, 3.0), b(large);
+  for (std::size_t i = 0; i < large; ++i) b[i] = static_cast<double>(i);
+  EXPECT_FALSE(legendre_advise_huge_pages(a.data(), a.size()));
+#if defined(__linux__)
+  EXPECT_TRUE(legendre_advise_huge_pages(b.data(), b.size()));
+#endif
+  for (std::size_t i = 0; i < large; i += 4099) {
+    ASSERT_EQ(b[i], static_cast<double>(i)) << i;
+  }
+  EXPECT_EQ(b.back(), static_cast<double>(large - 1));
 }
 
 TEST(LegendreTable, ColumnsAreLaidOutByDegreeWithOneRowPerPoint) {

@@ -27,3 +27,20 @@
 %!test
 %! ## The help text is found beside the module, shadowing Octave's own legendre.
 %! assert (! isempty (strfind (help ("legendre"), "legendre:tooManyPoints")));
+%!test
+%! ## A returned table is an ordinary array, also one large enough for the native gateway's huge
+%! ## pages (5 MB): changed, shared, grown and cleared as Octave's own, its copies unchanged.
+%! x = linspace (0, 1, 3000);
+%! P = legendre (x, 200);
+%! Q = P;
+%! P(2, 3) = 7;
+%! assert (P(2, 3), 7);
+%! assert (Q(2, :), legendre (x(2), 200));
+%! P(end + 1, :) = 1;
+%! assert (size (P), [3001, 201]);
+%! assert (P(1:3000, 4:end), Q(:, 4:end));
+%! clear P;
+%! assert (Q, legendre (x, 200));
+%! Q(:) = 0;
+%! assert (nnz (Q), 0);
+%! clear Q;
