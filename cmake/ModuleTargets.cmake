@@ -19,6 +19,13 @@ function(add_module module)
   set_property(GLOBAL PROPERTY ${module}_category "${ARG_CATEGORY}")
 endfunction()
 
+# optimize_release(<target> <flags>...): compile the target's sources with these flags in
+# optimized builds and in the Octave package, whose Makefile takes them from here.
+function(optimize_release target)
+  target_compile_options(${target} PRIVATE "$<$<CONFIG:Release,RelWithDebInfo>:${ARGN}>")
+  set_property(TARGET ${target} PROPERTY RELEASE_OPTIMIZATION ${ARGN})
+endfunction()
+
 # module_sources(<module> <GATEWAY|NATIVE> <out>): every source file, headers included, that the
 # module's flavour compiles: its gateway, the input checks and its compute routine, as absolute
 # paths (for the release files, which carry the sources themselves).

@@ -10,10 +10,16 @@ set(octave_package ${RELEASE_DIR}/${RELEASE_NAME}-${PROJECT_VERSION}.tar.gz)
 set(matlab_zip ${RELEASE_DIR}/${RELEASE_NAME}-${PROJECT_VERSION}-matlab.zip)
 set(release_title "Legendre-mode end-point series")
 
-# A moved HEAD (a new commit, another checkout) writes the release files again.
+# A moved HEAD (a new commit, another checkout) writes the release files again: HEAD's log in
+# the repository's own folder (a worktree has one of its own).
 set(last_commit)
-if(EXISTS ${SOURCE_ROOT}/.git/logs/HEAD)
-  set(last_commit ${SOURCE_ROOT}/.git/logs/HEAD)
+find_package(Git QUIET)
+if(GIT_FOUND)
+  execute_process(COMMAND ${GIT_EXECUTABLE} -C ${SOURCE_ROOT} rev-parse --absolute-git-dir
+                  OUTPUT_VARIABLE git_dir OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+  if(git_dir AND EXISTS ${git_dir}/logs/HEAD)
+    set(last_commit ${git_dir}/logs/HEAD)
+  endif()
 endif()
 
 # write_manifest(<file> <out: its source files> LINES <line>...): each line "<kind>\t<...>",
@@ -56,6 +62,7 @@ set(package_lines
     "file\tpost_install.m\t${SOURCE_ROOT}/scripts/octave_package/post_install.m"
     "file\tsrc/Makefile\t${release_inputs}/Makefile")
 set(categories)
+set(object_flags "")
 foreach(module IN LISTS MODULES)
   get_property(category GLOBAL PROPERTY ${module}_category)
   if(NOT category IN_LIST categories)
@@ -66,12 +73,20 @@ foreach(module IN LISTS MODULES)
   module_sources(${module} NATIVE sources)
   list(APPEND sources ${HELP_HEADER_DIR}/${module}/${module}_help.h)
   set(objects)
+  get_property(compute GLOBAL PROPERTY ${module}_compute)
+  get_target_property(optimization ${compute} RELEASE_OPTIMIZATION)
+  get_target_property(compute_sources ${compute} SOURCES)
   foreach(source IN LISTS sources)
     cmake_path(GET source FILENAME name)
     list(APPEND package_lines "file\tsrc/${name}\t${source}")
     if(name MATCHES "\\.cpp$")
       string(REGEX REPLACE "\\.cpp$" ".o" object ${name})
       list(APPEND objects ${object})
+      # The compute target's own optimization, for its sources.
+      if(optimization AND name IN_LIST compute_sources)
+        list(JOIN optimization " " flags)
+        string(APPEND object_flags "${object}: CXXFLAGS += ${flags}\n")
+      endif()
     endif()
   endforeach()
   list(JOIN objects " " objects)
@@ -80,7 +95,7 @@ foreach(module IN LISTS MODULES)
 endforeach()
 # The example, installed beside the functions (pkg copies inst/examples, off the path).
 list(APPEND package_lines "file\tinst/examples/first_steps.m\t${SOURCE_ROOT}/examples/first_steps.m")
-string(APPEND makefile "\nclean:\n\trm -f *.o *.oct\n\n.PHONY: all clean\n")
+string(APPEND makefile "\n${object_flags}\nclean:\n\trm -f *.o *.oct\n\n.PHONY: all clean\n")
 foreach(category IN LISTS categories)
   string(MAKE_C_IDENTIFIER "${category}" key)
   string(APPEND index "${category}\n${index_${key}}")

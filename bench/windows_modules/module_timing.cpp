@@ -116,6 +116,8 @@ substitute_host::Array random_row(std::size_t n, double scale, std::mt19937& ran
 int main(int argc, char** argv) {
   const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 11;
   substitute_host::set_error_handler(stop_on_error);
+  // Fresh zero pages, as the host hands a module its outputs.
+  substitute_host::set_pattern_new_data(false);
   std::mt19937 random(7);
   std::vector<Case> cases;
   struct TableSize {

@@ -15,8 +15,8 @@ struct mxArray_tag {
   bool sparse = false;
   std::size_t element_size = sizeof(double);
   // Exactly rows * cols elements, or nullptr when there are none.
-  std::unique_ptr<unsigned char[]> real;
-  std::unique_ptr<unsigned char[]> imag;
+  substitute_host::Storage real;
+  substitute_host::Storage imag;
 };
 
 namespace substitute_host {
@@ -48,12 +48,17 @@ std::size_t element_size_of(ArrayClass array_class) {
   return 1;
 }
 
-std::unique_ptr<unsigned char[]> zeroed(std::size_t bytes) {
+// Zeroed storage as a host's allocator gives it: calloc, whose large blocks are fresh pages the
+// kernel zeroes on their first touch.
+Storage zeroed(std::size_t bytes) {
   if (bytes == 0) return nullptr;
-  std::unique_ptr<unsigned char[]> data(new unsigned char[bytes]);
-  std::memset(data.get(), 0, bytes);
+  Storage data(static_cast<unsigned char*>(std::calloc(bytes, 1)));
+  if (!data) throw std::bad_alloc();
   return data;
 }
+
+// Whether mxCreateDoubleMatrix overwrites new data with a pattern nobody may rely on.
+bool pattern_new_data = true;
 
 void store(const mxArray* array, std::size_t index, double value) {
   unsigned char* at = array->real.get() + index * array->element_size;
@@ -140,6 +145,9 @@ ErrorHandler error_handler = nullptr;
 
 void set_error_handler(ErrorHandler handler) {
   error_handler = handler;
+}
+void set_pattern_new_data(bool pattern) {
+  pattern_new_data = pattern;
 }
 void set_largest_array_bytes(std::size_t bytes) {
   largest_array_bytes = bytes;
@@ -235,7 +243,8 @@ mxArray* mxCreateDoubleMatrix(mwSize m, mwSize n, mxComplexity flag) {
     substitute_host::host_failure("substitute:outOfMemory", "out of memory or dimension too large");
   auto array = substitute_host::make_array(ArrayClass::Double, rows, cols, flag == mxCOMPLEX);
   // Fresh data is not zero in a real host; fill it with a pattern nobody may rely on.
-  if (array->real) std::memset(array->real.get(), 0x7f, rows * cols * sizeof(double));
+  if (array->real && substitute_host::pattern_new_data)
+    std::memset(array->real.get(), 0x7f, rows * cols * sizeof(double));
   mxArray* raw = array.release();
   if (substitute_host::created_in_call != nullptr) substitute_host::created_in_call->insert(raw);
   return raw;

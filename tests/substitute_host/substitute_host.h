@@ -7,6 +7,7 @@
 #define HOST_SUBSTITUTE_HOST_H
 
 #include <cstddef>
+#include <cstdlib>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -23,6 +24,11 @@ struct HostError : std::runtime_error {
       : std::runtime_error(message), identifier(std::move(id)) {}
   std::string identifier;
 };
+
+struct FreeDeleter {
+  void operator()(unsigned char* data) const { std::free(data); }
+};
+using Storage = std::unique_ptr<unsigned char[], FreeDeleter>;
 
 struct ArrayDeleter {
   void operator()(mxArray* array) const;
@@ -54,6 +60,10 @@ std::vector<double> values_of(const mxArray* array);
 using ErrorHandler = void (*)(const char* identifier, const char* message);
 void set_error_handler(ErrorHandler handler);
 [[noreturn]] void raise_host_error(const char* identifier, const char* message);
+
+// mxCreateDoubleMatrix fills new data with 0x7f bytes, so that a gateway that leaves an element
+// unwritten is seen; a timing host turns that off, to hand out fresh zero pages as hosts do.
+void set_pattern_new_data(bool pattern);
 
 // mxCreateDoubleMatrix refuses ("substitute:outOfMemory") arrays larger than this many bytes.
 void set_largest_array_bytes(std::size_t bytes);
