@@ -12,34 +12,22 @@
 // Before anything else: the one arithmetic of every source that includes this header.
 #include "floating_point.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 
+#include "lanes.h"
 #include "series_tables.h"
 
 namespace correct_rounding {
 
-#if defined(__GNUC__)
-#define CORRECT_ROUNDING_INLINE inline __attribute__((always_inline))
-#else
-#define CORRECT_ROUNDING_INLINE inline
-#endif
-
-// A second version uses fused multiply-adds where the processor has them: correct rounding
-// makes its results the same bits. On x86-64 it is chosen at run time; on 64-bit ARM every
-// processor has them. (The 32-bit Windows build keeps SSE2 alone.)
-#if defined(__x86_64__) && defined(__GNUC__)
+// On x86 (64-bit, and the 32-bit build with SSE2) a second version uses four lanes and fused
+// multiply-adds where the processor has AVX and FMA: correct rounding makes its results the same
+// bits as the two lanes with Veltkamp/Dekker products that every such processor has.
+#if CORRECT_ROUNDING_X86_LANES
 #define CORRECT_ROUNDING_FMA_DISPATCH 1
-#define CORRECT_ROUNDING_FMA_TARGET __attribute__((target("fma")))
 inline bool has_fused_multiply_add() {
-  return __builtin_cpu_supports("fma");
-}
-#elif defined(__aarch64__)
-#define CORRECT_ROUNDING_FMA_DISPATCH 1
-#define CORRECT_ROUNDING_FMA_TARGET
-inline bool has_fused_multiply_add() {
-  return true;
+  return __builtin_cpu_supports("avx") && __builtin_cpu_supports("fma");
 }
 #else
 #define CORRECT_ROUNDING_FMA_DISPATCH 0
@@ -63,175 +51,217 @@ inline bool within_domain(const double* p, int count) {
   return true;
 }
 
-// hi + lo, exactly; lo is not necessarily below half an ulp of hi.
-struct DoubleDouble {
-  double hi, lo;
+// The arithmetic below is written once for the lanes of L (lanes.h), one coefficient a lane.
+// L::fused chooses fused multiply-adds or Veltkamp/Dekker products; both give every error-free
+// transformation exactly, and the generator's error bound (bound_per_weight) covers either.
+//
+// Its functions pass vectors of the lanes' width by value. Each caller in rounded_series.cpp is
+// compiled for its lanes' target and flattened, inlining them all, so that no vector passes a
+// call between code of different targets, which is what -Wpsabi warns of.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpsabi"
+
+// hi + lo in every lane, exactly; lo is not necessarily below half an ulp of hi.
+template <class L>
+struct LaneDoubleDouble {
+  typename L::V hi, lo;
 };
 
-CORRECT_ROUNDING_INLINE DoubleDouble entry(double x) {
-  return {x, 0.0};
-}
-
 // a + b = s + e exactly (Knuth).
-CORRECT_ROUNDING_INLINE DoubleDouble two_sum(double a, double b) {
-  const double s = a + b;
-  const double b_virtual = s - a;
+template <class L>
+inline LaneDoubleDouble<L> lane_two_sum(typename L::V a, typename L::V b) {
+  const typename L::V s = a + b;
+  const typename L::V b_virtual = s - a;
   return {s, (a - (s - b_virtual)) + (b - b_virtual)};
 }
 
-// a * b = p + e exactly: with a fused multiply-add, or by Veltkamp/Dekker splitting (no
-// fused operation needed, as on the 32-bit Windows host). Both give the same two doubles.
-template <bool fused>
-CORRECT_ROUNDING_INLINE DoubleDouble two_product(double a, double b) {
-  const double p = a * b;
-  if constexpr (fused) {
-    return {p, std::fma(a, b, -p)};
+// a * b - p exactly, for p = fl(a * b) and the halves of a and b (lanes.h): Dekker's sum of the
+// four exact products of halves.
+template <class L>
+inline typename L::V dekker_error(typename L::V a_high, typename L::V a_low, typename L::V b_high,
+                                  typename L::V b_low, typename L::V p) {
+  return ((L::product(a_high, b_high) - p) + L::product(a_high, b_low) +
+          L::product(a_low, b_high)) +
+         L::product(a_low, b_low);
+}
+
+// (hi + lo) * b as a double-double; with lo = 0 exactly the product.
+template <class L>
+inline LaneDoubleDouble<L> lane_times(typename L::V hi, typename L::V lo, typename L::V b) {
+  const typename L::V p = L::product(hi, b);
+  if constexpr (L::fused) {
+    return {p, L::fused_multiply_add(lo, b, L::fused_multiply_subtract(hi, b, p))};
   } else {
-    constexpr double splitter = 134217729.0;  // 2^27 + 1
-    const double ca = splitter * a, cb = splitter * b;
-    const double a_hi = ca - (ca - a), a_lo = a - a_hi;
-    const double b_hi = cb - (cb - b), b_lo = b - b_hi;
-    return {p, ((a_hi * b_hi - p) + a_hi * b_lo + a_lo * b_hi) + a_lo * b_lo};
+    const typename L::V hi_high = L::split_high(hi), b_high = L::split_high(b);
+    return {p, dekker_error<L>(hi_high, hi - hi_high, b_high, b - b_high, p) + L::product(lo, b)};
   }
-}
-
-// x * b, with a relative error below 3 u^2 (u = 2^-53).
-template <bool fused>
-CORRECT_ROUNDING_INLINE DoubleDouble times(DoubleDouble x, double b) {
-  const DoubleDouble p = two_product<fused>(x.hi, b);
-  return {p.hi, p.lo + x.lo * b};
-}
-
-// The double nearest to any value within `bound` of y + e is y, for y = fl(y + e) and
-// |y| from 2^-960 on. A value at a midpoint is never proven: the exact fallback settles ties.
-inline bool nearest_is_proven(double y, double e, double bound) {
-  const double magnitude = std::fabs(y);
-  if (!(magnitude >= 0x1p-960)) return false;
-  std::uint64_t bits;
-  std::memcpy(&bits, &magnitude, sizeof bits);
-  const std::uint64_t exponent = bits >> 52;
-  const std::uint64_t ulp_bits = (exponent - 52) << 52;
-  double ulp;
-  std::memcpy(&ulp, &ulp_bits, sizeof ulp);
-  // Half the gaps to the neighbours: the one below is half as wide at a power of two.
-  const double half_up = 0.5 * ulp;
-  const double half_down = (bits & 0xFFFFFFFFFFFFFULL) == 0 ? 0.25 * ulp : 0.5 * ulp;
-  const double toward_larger = y > 0 ? e : -e;
-  // The margin covers the rounding of these two sums.
-  constexpr double margin = 1.0 - 0x1p-50;
-  return toward_larger + bound < half_up * margin && bound - toward_larger < half_down * margin;
 }
 
 // Sum of terms, each a double-double: the high parts by error-free sums, every error and low
 // part gathered in one double (as Ogita, Rump and Oishi's Sum2), and the sum of |high parts|
 // for the bound.
-template <bool fused>
-class CorrectSum {
- public:
-  CORRECT_ROUNDING_INLINE void add(DoubleDouble term) {
-    const DoubleDouble s = two_sum(sum_, term.hi);
-    sum_ = s.hi;
-    errors_ += s.lo + term.lo;
-    weight_ += std::fabs(term.hi);
-  }
-  CORRECT_ROUNDING_INLINE void add(DoubleDouble product, double multiple) {
-    add(times<fused>(product, multiple));
+template <class L>
+struct LaneSum {
+  typename L::V sum = L::broadcast(0.0), errors = L::broadcast(0.0), weight = L::broadcast(0.0);
+
+  void add(typename L::V hi, typename L::V lo) {
+    const LaneDoubleDouble<L> s = lane_two_sum<L>(sum, hi);
+    sum = s.hi;
+    errors = errors + (s.lo + lo);
+    weight = weight + L::abs(hi);
   }
   // Another sum's terms, as one more term.
-  CORRECT_ROUNDING_INLINE void merge(const CorrectSum& other) {
-    add({other.sum_, other.errors_});
-    weight_ += other.weight_;
+  void merge(const LaneSum& other) {
+    add(other.sum, other.errors);
+    weight = weight + other.weight;
   }
-
-  // (sum) / denominator as a double-double q, q.hi = fl(q.hi + q.lo), and a bound on its error.
-  // bound_per_weight is the generator's constant for this sum: its error is at most
-  // bound_per_weight * weight * u^2 after the division.
-  struct Certificate {
-    DoubleDouble value;
-    double bound;
-  };
-  CORRECT_ROUNDING_INLINE Certificate certificate(double denominator,
-                                                  double bound_per_weight) const {
-    const DoubleDouble s = two_sum(sum_, errors_);
-    const double q1 = s.hi / denominator;
-    const DoubleDouble back = two_product<fused>(q1, denominator);
-    const double rest = ((s.hi - back.hi) - back.lo) + s.lo;
-    const DoubleDouble q = two_sum(q1, rest / denominator);
-    // The division adds at most 6 u^2 |q|.
-    return {q, (bound_per_weight * weight_ + 6.0 * std::fabs(q.hi)) * 0x1p-106};
-  }
-
-  // The nearest double to (sum) / denominator, +0 for an exact 0. exact() gives the correctly
-  // rounded value where the certificate does not prove it.
-  template <class Exact>
-  CORRECT_ROUNDING_INLINE double quotient(double denominator, double bound_per_weight,
-                                          Exact exact) const {
-    if (weight_ == 0.0) return 0.0;  // every term is zero
-    const auto [q, bound] = certificate(denominator, bound_per_weight);
-    if (nearest_is_proven(q.hi, q.lo, bound)) return q.hi + 0.0;  // + 0.0: never -0
-    return exact();
-  }
-
- private:
-  double sum_ = 0.0, errors_ = 0.0, weight_ = 0.0;
 };
 
-// products[0 .. modes + step_count - 1]: the entries, then each step's product.
-template <bool fused>
-CORRECT_ROUNDING_INLINE void form_products(const double* p, int modes, const ProductStep* steps,
-                                           int step_count, DoubleDouble* products) {
-  for (int k = 0; k < modes; ++k) products[k] = entry(p[k]);
-  for (int i = 0; i < step_count; ++i) {
-    const ProductStep step = steps[i];
-    const DoubleDouble left = products[step.left];
-    // Two entries multiply without error; a longer product gathers below 3 u^2 a factor.
-    products[modes + i] = step.left < modes ? two_product<fused>(left.hi, p[step.entry])
-                                            : times<fused>(left, p[step.entry]);
-  }
+// The double nearest to any value within `bound` of y + e is y, for y = fl(y + e) and |y| from
+// 2^-960 on. A value at a midpoint is never proven: the exact fallback settles ties.
+template <class L>
+inline typename L::Mask lane_nearest_is_proven(typename L::V y, typename L::V e,
+                                               typename L::V bound) {
+  using V = typename L::V;
+  const V magnitude = L::abs(y);
+  // 2^floor(log2 |y|), and the unit in the last place of y: 2^-52 of it (exact, as |y| is large
+  // enough for that to be normal).
+  const V binade = L::binade(magnitude);
+  const V ulp = L::product(binade, L::broadcast(0x1p-52));
+  // Half the gaps to the neighbours: the one below is half as wide at a power of two.
+  const V half_up = L::product(L::broadcast(0.5), ulp);
+  const V half_down =
+      L::select(L::equal(magnitude, binade), L::product(L::broadcast(0.25), ulp), half_up);
+  const V toward_larger = L::times_sign_of(e, y);
+  // The margin covers the rounding of these two sums.
+  const V margin = L::broadcast(1.0 - 0x1p-50);
+  return L::both(L::at_least(magnitude, L::broadcast(0x1p-960)),
+                 L::both(L::less(toward_larger + bound, L::product(half_up, margin)),
+                         L::less(bound - toward_larger, L::product(half_down, margin))));
 }
 
-// The sum of a coefficient's terms (count > 0) over the products.
-template <bool fused>
-CORRECT_ROUNDING_INLINE CorrectSum<fused> coefficient_sum(const DoubleDouble* products,
-                                                          const ProductTerm* terms,
-                                                          const Coefficient& coefficient) {
-  // Two sums over alternate terms, so that their chains of additions overlap.
-  CorrectSum<fused> even, odd;
-  const ProductTerm* term = terms + coefficient.first;
-  const ProductTerm* const end = term + coefficient.count;
-  for (; term + 1 < end; term += 2) {
-    even.add(products[term[0].product], term[0].multiple);
-    odd.add(products[term[1].product], term[1].multiple);
-  }
-  if (term < end) even.add(products[term->product], term->multiple);
-  even.merge(odd);
-  return even;
+// The same for one double.
+inline bool nearest_is_proven(double y, double e, double bound) {
+  return lane_nearest_is_proven<ScalarLanes>(y, e, bound);
 }
 
-// Each coefficient of `coefficients` (count of them) correctly rounded into outputs[c]; returns
-// how many the exact fallback decided. products has room for modes + step_count entries.
-template <bool fused, class Exact>
-CORRECT_ROUNDING_INLINE int evaluate_coefficients(const double* p, int modes,
-                                                  const ProductStep* steps, int step_count,
-                                                  DoubleDouble* products, const ProductTerm* terms,
-                                                  const Coefficient* coefficients, int count,
-                                                  double* const* outputs, Exact exact) {
-  form_products<fused>(p, modes, steps, step_count, products);
+// The evaluation's tables (series_tables.h), as the generator writes them.
+struct BlockTables {
+  int modes;
+  const ProductStep* steps;
+  int step_count;  // whole chunks of block_lanes
+  const LaneBlock* blocks;
+  int block_count;
+  const LaneDoubles* multiples;
+  const LaneHalves* halves;
+  const LaneProducts* products;
+  const Coefficient* coefficients;
+  int coefficient_count;
+};
+
+// Every coefficient correctly rounded into *outputs[c]; returns how many the exact fallback
+// exact(coefficient) decided. pairs has room for 2 (modes + step_count) doubles, 16-byte
+// aligned: each product as hi, lo.
+template <class L, class Exact>
+inline int evaluate_blocks(const BlockTables& t, const double* p, double* pairs,
+                           double* const* outputs, Exact exact) {
+  using V = typename L::V;
+  for (int c = 0; c < t.coefficient_count; ++c)
+    if (t.coefficients[c].count == 0) *outputs[c] = 0.0;
+  for (int k = 0; k < t.modes; ++k) {
+    pairs[2 * k] = p[k];
+    pairs[2 * k + 1] = 0.0;
+  }
+  // A chunk of steps at a time, one a lane: each multiplies products of earlier chunks. Two
+  // entries multiply without error; a longer product gathers below (2 k + 1) u^2 of relative
+  // error at the k-th factor (u = 2^-53; the generator's bound counts it).
+  for (int i = 0; i < t.step_count; i += L::width) {
+    const ProductStep* step = t.steps + i;
+    V hi, lo;
+    L::gather_pairs(
+        pairs, [step](int k) { return step[k].left; }, hi, lo);
+    const LaneDoubleDouble<L> formed =
+        lane_times<L>(hi, lo, L::gather(p, [step](int k) { return step[k].entry; }));
+    L::store_pairs(pairs + 2 * (t.modes + i), formed.hi, formed.lo);
+  }
   int fallbacks = 0;
-  for (int c = 0; c < count; ++c) {
-    const Coefficient& coefficient = coefficients[c];
-    if (coefficient.count == 0) {
-      *outputs[c] = 0.0;
-      continue;
+  for (int b = 0; b < t.block_count; ++b) {
+    const LaneBlock& block = t.blocks[b];
+    // The block's lanes, L::width at a time, each group for as many rows as its longest.
+    for (int first = 0; first < block_lanes; first += L::width) {
+      int rows = 0;
+      for (int k = 0; k < L::width; ++k) rows = std::max<int>(rows, block.terms[first + k]);
+      if (rows == 0) continue;
+      const auto add_row = [&](LaneSum<L>& sum, int row) {
+        const LaneProducts& products = t.products[row];
+        V hi, lo;
+        L::gather_pairs(
+            pairs, [&](int k) { return products.product[first + k]; }, hi, lo);
+        const V multiple = L::load(t.multiples[row].lane + first);
+        if constexpr (L::fused) {
+          const LaneDoubleDouble<L> term = lane_times<L>(hi, lo, multiple);
+          sum.add(term.hi, term.lo);
+        } else {
+          // The multiple's halves come with the table.
+          const V product = L::product(hi, multiple), hi_high = L::split_high(hi);
+          sum.add(product,
+                  dekker_error<L>(hi_high, hi - hi_high, L::load(t.halves[row].high.lane + first),
+                                  L::load(t.halves[row].low.lane + first), product) +
+                      L::product(lo, multiple));
+        }
+      };
+      // Two sums over alternate rows, so that their chains of additions overlap.
+      LaneSum<L> even, odd;
+      int r = block.first_row;
+      const int end = r + rows;
+      for (; r + 1 < end; r += 2) {
+        add_row(even, r);
+        add_row(odd, r + 1);
+      }
+      if (r < end) add_row(even, r);
+      even.merge(odd);
+
+      // The quotient as a double-double: q1 and the rest of the division, each of the sum's two
+      // parts exactly as it is; the division adds at most 6 u^2 |q|.
+      const V denominator = L::load(block.denominator.lane + first);
+      const LaneDoubleDouble<L> s = lane_two_sum<L>(even.sum, even.errors);
+      const V q1 = s.hi / denominator;
+      V back_lo;
+      const V back_hi = L::product(q1, denominator);
+      if constexpr (L::fused) {
+        back_lo = L::fused_multiply_subtract(q1, denominator, back_hi);
+      } else {
+        const V q1_high = L::split_high(q1), denominator_high = L::split_high(denominator);
+        back_lo = dekker_error<L>(q1_high, q1 - q1_high, denominator_high,
+                                  denominator - denominator_high, back_hi);
+      }
+      const V rest = ((s.hi - back_hi) - back_lo) + s.lo;
+      const LaneDoubleDouble<L> q = lane_two_sum<L>(q1, rest / denominator);
+      const V bound =
+          L::product(L::product(L::load(block.bound_per_weight.lane + first), even.weight) +
+                         L::product(L::broadcast(6.0), L::abs(q.hi)),
+                     L::broadcast(0x1p-106));
+      // Every term zero: the sum is +0, exactly.
+      const typename L::Mask zero = L::equal(even.weight, L::broadcast(0.0));
+      const unsigned proven =
+          L::lanes_holding(L::either(zero, lane_nearest_is_proven<L>(q.hi, q.lo, bound)));
+      const V value = L::select(zero, L::broadcast(0.0), q.hi + L::broadcast(0.0));  // never -0
+      for (int k = 0; k < L::width; ++k) {
+        if (block.terms[first + k] == 0) continue;
+        const int c = block.coefficient[first + k];
+        if (proven >> k & 1) {
+          *outputs[c] = L::lane(value, k);
+        } else {
+          ++fallbacks;
+          *outputs[c] = exact(t.coefficients[c]);
+        }
+      }
     }
-    *outputs[c] = coefficient_sum<fused>(products, terms, coefficient)
-                      .quotient(coefficient.denominator, coefficient.bound_per_weight, [&] {
-                        ++fallbacks;
-                        return exact(coefficient);
-                      });
   }
   return fallbacks;
 }
+
+#pragma GCC diagnostic pop
 
 }  // namespace correct_rounding
 

@@ -9,7 +9,6 @@
 namespace {
 
 using correct_rounding::Coefficient;
-using correct_rounding::DoubleDouble;
 
 static_assert(end_series_largest_degree <= correct_rounding::largest_degree &&
                   end_series_most_terms <= correct_rounding::most_terms,
@@ -22,22 +21,41 @@ double exact_value(const Coefficient& c, const double* p) {
   return correct_rounding::exact_coefficient(end_series_terms + c.first, c.count, c.denominator, p);
 }
 
-template <bool fused>
-CORRECT_ROUNDING_INLINE int rounded(EndSeriesRows rows, const double* p) {
+constexpr correct_rounding::BlockTables tables = {
+    end_series_modes,       end_series_product_steps, end_series_product_count - end_series_modes,
+    end_series_blocks,      end_series_block_count,   end_series_lane_multiples,
+    end_series_lane_halves, end_series_lane_products, end_series_coefficient_sums,
+    coefficient_count};
+static_assert(tables.step_count % correct_rounding::block_lanes == 0,
+              "the product steps come in whole chunks");
+
+// The evaluation on the lanes of L. Each caller is flattened: every call below it is inlined,
+// so that the lanes' functions, compiled for their own target, inline into one function of that
+// target and no vector passes a call between code of different targets. (GCC's -Wpsabi notes
+// at the end of the unit, where it instantiates the templates, that such a call would change
+// the ABI; there is none.)
+#pragma GCC diagnostic ignored "-Wpsabi"
+template <class L>
+inline int rounded(EndSeriesRows rows, const double* p) {
   double* outputs[coefficient_count];
   double* const row[4] = {rows.a, rows.b, rows.c, rows.d};
   for (int c = 0; c < coefficient_count; ++c)
     outputs[c] = row[c / end_series_coefficients] + c % end_series_coefficients;
-  DoubleDouble products[end_series_product_count];
-  return correct_rounding::evaluate_coefficients<fused>(
-      p, end_series_modes, end_series_product_steps, end_series_product_count - end_series_modes,
-      products, end_series_terms, end_series_coefficient_sums, coefficient_count, outputs,
-      [&](const Coefficient& c) { return exact_value(c, p); });
+  alignas(32) double pairs[2 * end_series_product_count];
+  return correct_rounding::evaluate_blocks<L>(
+      tables, p, pairs, outputs, [&](const Coefficient& c) { return exact_value(c, p); });
 }
 
+#if CORRECT_ROUNDING_X86_LANES
+using UnfusedLanes = correct_rounding::Sse2Lanes;
+#else
+using UnfusedLanes = correct_rounding::ScalarLanes;
+#endif
+
 #if CORRECT_ROUNDING_FMA_DISPATCH
-CORRECT_ROUNDING_FMA_TARGET int rounded_fused(EndSeriesRows rows, const double* p) {
-  return rounded<true>(rows, p);
+__attribute__((flatten)) CORRECT_ROUNDING_AVX_TARGET int rounded_fused(EndSeriesRows rows,
+                                                                       const double* p) {
+  return rounded<correct_rounding::AvxLanes>(rows, p);
 }
 #endif
 
@@ -47,8 +65,8 @@ bool end_series_within_domain(const double* p) {
   return correct_rounding::within_domain(p, end_series_modes);
 }
 
-int end_series_rounded_unfused(EndSeriesRows rows, const double* p) {
-  return rounded<false>(rows, p);
+__attribute__((flatten)) int end_series_rounded_unfused(EndSeriesRows rows, const double* p) {
+  return rounded<UnfusedLanes>(rows, p);
 }
 
 int end_series_rounded_fused(EndSeriesRows rows, const double* p) {

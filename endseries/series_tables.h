@@ -55,6 +55,37 @@ struct Coefficient {
   double bound_per_weight;     // the generator's error bound constant for this sum
 };
 
+// The evaluation side by side: the coefficients in blocks of block_lanes, one a lane, so that
+// each vector operation takes one term of each. Row r of a block holds term r of each lane's
+// coefficient; past a coefficient's last term its lane adds zero (a zero multiple), which is
+// exact and changes neither its sum nor its error. The product steps come in chunks of
+// block_lanes too, no step using a product of its own chunk.
+inline constexpr int block_lanes = 4;
+
+// One double a lane, aligned for vector loads.
+struct alignas(8 * block_lanes) LaneDoubles {
+  double lane[block_lanes];
+};
+
+// Each lane's multiple as halves of at most 26 significant bits (multiple = high + low), for
+// Veltkamp/Dekker products.
+struct LaneHalves {
+  LaneDoubles high, low;
+};
+
+// Each lane's product, as its index in the products.
+struct LaneProducts {
+  std::uint16_t product[block_lanes];
+};
+
+// A block: its rows from first_row on, as many as its longest coefficient has terms.
+struct LaneBlock {
+  std::uint16_t first_row;
+  std::uint16_t terms[block_lanes];           // of each lane's coefficient; 0 for an empty lane
+  std::uint8_t coefficient[block_lanes];      // each lane's index in the coefficients
+  LaneDoubles denominator, bound_per_weight;  // each lane's, as in its Coefficient
+};
+
 }  // namespace correct_rounding
 
 #endif

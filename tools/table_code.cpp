@@ -1,5 +1,6 @@
 #include "table_code.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -397,7 +398,9 @@ struct CorrectlyRounded {
   std::string product_steps;  // rows of the table of products
   std::string terms;          // rows of the table of terms
   std::string coefficients;   // rows of the table of coefficients, A_0 first
-  std::size_t step_count = 0;
+  std::string blocks;         // rows of the table of blocks, and of its three tables of rows
+  std::string lane_multiples, lane_halves, lane_products;
+  std::size_t step_count = 0, block_count = 0, lane_rows = 0;
   int largest_degree = 0;
   std::size_t most_terms = 0;
 };
@@ -408,23 +411,75 @@ void require(bool holds, const std::string& what) {
   if (!holds) throw std::logic_error("the correctly rounded evaluation cannot take " + what);
 }
 
+// m = high + low with each at most 26 significant bits, for Veltkamp/Dekker products: high is m
+// rounded to 26 significant bits (ties away from zero), so |low| is at most half a unit of
+// high's last bit, 2^(bits - 27), and has at most 26 bits too.
+std::pair<mpz_class, mpz_class> halves(const mpz_class& m) {
+  constexpr long half_bits = 26;
+  const long bits = static_cast<long>(mpz_sizeinbase(m.get_mpz_t(), 2));
+  if (m == 0 || bits <= half_bits) return {m, 0};
+  const mpz_class unit = mpz_class(1) << static_cast<unsigned long>(bits - half_bits);
+  mpz_class high = (abs(m) + unit / 2) / unit * unit;
+  if (m < 0) high = -high;
+  return {high, m - high};
+}
+
+// The significant bits of an integer: those from its highest set bit to its lowest.
+long significant_bits(const mpz_class& m) {
+  if (m == 0) return 0;
+  return static_cast<long>(mpz_sizeinbase(m.get_mpz_t(), 2)) -
+         static_cast<long>(mpz_scan1(m.get_mpz_t(), 0));
+}
+
+std::string lane_list(const std::vector<std::string>& lanes) {
+  std::string text;
+  for (const auto& lane : lanes) text += (text.empty() ? "" : ", ") + lane;
+  return "{" + text + "}";
+}
+
 CorrectlyRounded correctly_rounded_tables(const SeriesSet& table, const ProductPlan& products,
                                           int modes) {
   CorrectlyRounded code;
+  constexpr int lanes = correct_rounding::block_lanes;
+  // The steps by degree, each degree's steps filled up to whole chunks of block_lanes with
+  // copies of its last (a product no term uses): every step's left factor, of a lower degree,
+  // is then formed in an earlier chunk.
+  std::vector<ProductPlan::Step> steps = products.steps();
+  std::stable_sort(steps.begin(), steps.end(), [](const auto& a, const auto& b) {
+    return a.product.degree() < b.product.degree();
+  });
+  std::vector<ProductPlan::Step> chunked;
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    chunked.push_back(steps[i]);
+    const bool last_of_degree =
+        i + 1 == steps.size() || steps[i + 1].product.degree() != steps[i].product.degree();
+    while (last_of_degree && chunked.size() % lanes != 0) chunked.push_back(steps[i]);
+  }
   // Products by index: the entries first, then one per step.
   std::map<std::uint64_t, int> index;
   for (int k = 0; k < modes; ++k) index[Monomial::entry(k).packed] = k;
-  for (const auto& step : products.steps()) {
+  for (const auto& step : chunked) {
     require(modes + code.step_count <= std::numeric_limits<std::uint16_t>::max(),
             "more than 65535 products");
+    const bool copy = index.count(step.product.packed) > 0;
     code.product_steps += "    {" + std::to_string(index.at(step.left.packed)) + ", " +
                           std::to_string(step.entry) + "},  // " + products.name(step.product) +
-                          "\n";
-    index[step.product.packed] = modes + static_cast<int>(code.step_count++);
+                          (copy ? " again, to fill the chunk" : "") + "\n";
+    if (!copy) index[step.product.packed] = modes + static_cast<int>(code.step_count);
+    ++code.step_count;
   }
-  int first = 0;
+  // The coefficients with terms, longest first, four to a block: lanes of a block have about
+  // as many terms each, so few rows are filled with zeros.
+  struct Sum {
+    int coefficient;  // index in the coefficient table
+    std::string name;
+    IntegerTerms form;
+    double bound;
+  };
+  std::vector<Sum> sums;
+  int first = 0, coefficient = 0;
   for (Series s : expansion::all_series) {
-    for (std::size_t j = 0; j < table[s].size(); ++j) {
+    for (std::size_t j = 0; j < table[s].size(); ++j, ++coefficient) {
       const std::string name =
           std::string(1, expansion::series_letter(s)) + "_" + std::to_string(j);
       if (table[s][j].is_zero()) {
@@ -437,6 +492,8 @@ CorrectlyRounded correctly_rounded_tables(const SeriesSet& table, const ProductP
                   std::to_string(correct_rounding::most_terms) + ")");
       require(first + form.terms.size() <= std::numeric_limits<std::uint16_t>::max(),
               "more than 65535 terms");
+      require(coefficient <= std::numeric_limits<std::uint8_t>::max(),
+              "more than 256 coefficients");
       code.most_terms = std::max(code.most_terms, form.terms.size());
       for (const auto& [integer, monomial] : form.terms) {
         require(monomial.degree() <= correct_rounding::largest_degree,
@@ -448,13 +505,57 @@ CorrectlyRounded correctly_rounded_tables(const SeriesSet& table, const ProductP
                       std::to_string(index.at(monomial.packed)) + ", " +
                       std::to_string(monomial.degree()) + ", " + factor_list(monomial) + "},\n";
       }
+      const double bound = bound_per_weight(form.terms.size(), form.denominator);
       code.coefficients += "    {" + std::to_string(first) + ", " +
                            std::to_string(form.terms.size()) + ", " +
-                           integer_literal(form.denominator) + ", " +
-                           double_literal(bound_per_weight(form.terms.size(), form.denominator)) +
+                           integer_literal(form.denominator) + ", " + double_literal(bound) +
                            "},  // " + name + "\n";
       first += static_cast<int>(form.terms.size());
+      sums.push_back({coefficient, name, form, bound});
     }
+  }
+  std::stable_sort(sums.begin(), sums.end(), [](const Sum& a, const Sum& b) {
+    return a.form.terms.size() > b.form.terms.size();
+  });
+  for (std::size_t b = 0; b < sums.size(); b += lanes) {
+    std::vector<const Sum*> block;
+    for (std::size_t k = b; k < b + lanes; ++k)
+      block.push_back(k < sums.size() ? &sums[k] : nullptr);
+    std::size_t rows = 0;
+    std::vector<std::string> terms, coefficients, denominators, bounds, names;
+    for (const Sum* sum : block) {
+      rows = std::max(rows, sum ? sum->form.terms.size() : 0);
+      terms.push_back(std::to_string(sum ? sum->form.terms.size() : 0));
+      coefficients.push_back(std::to_string(sum ? sum->coefficient : 0));
+      denominators.push_back(sum ? integer_literal(sum->form.denominator) : "1.0");
+      bounds.push_back(sum ? double_literal(sum->bound) : "0.0");
+      names.push_back(sum ? sum->name : "none");
+    }
+    require(code.lane_rows + rows <= std::numeric_limits<std::uint16_t>::max(),
+            "more than 65535 rows of blocks");
+    code.blocks += "    {" + std::to_string(code.lane_rows) + ", " + lane_list(terms) + ", " +
+                   lane_list(coefficients) + ", {" + lane_list(denominators) + "}, {" +
+                   lane_list(bounds) + "}},  // " + lane_list(names) + "\n";
+    for (std::size_t r = 0; r < rows; ++r) {
+      std::vector<std::string> multiples, highs, lows, indices;
+      for (const Sum* sum : block) {
+        const bool term = sum && r < sum->form.terms.size();
+        const mpz_class multiple = term ? sum->form.terms[r].first : mpz_class(0);
+        const auto [high, low] = halves(multiple);
+        require(
+            significant_bits(high) <= 26 && significant_bits(low) <= 26 && high + low == multiple,
+            "a multiple that does not split in 26-bit halves");
+        multiples.push_back(integer_literal(multiple));
+        highs.push_back(integer_literal(high));
+        lows.push_back(integer_literal(low));
+        indices.push_back(std::to_string(term ? index.at(sum->form.terms[r].second.packed) : 0));
+      }
+      code.lane_multiples += "    {" + lane_list(multiples) + "},\n";
+      code.lane_halves += "    {{" + lane_list(highs) + "}, {" + lane_list(lows) + "}},\n";
+      code.lane_products += "    {" + lane_list(indices) + "},\n";
+    }
+    code.lane_rows += rows;
+    ++code.block_count;
   }
   return code;
 }
@@ -514,7 +615,9 @@ Unit end_series_unit(const SeriesSet& table, const expansion::TableDefinition& d
                ";\n\n// The products of entries that the terms use: products[k] is entry k for "
                "k < " +
                modes + ", and\n// product " + modes +
-               " + i is products[left] times p[entry] of step i.\n"
+               " + i is products[left] times p[entry] of step i. The steps come in chunks of " +
+               std::to_string(correct_rounding::block_lanes) +
+               ",\n// each using products of earlier chunks only.\n"
                "inline constexpr int end_series_product_count = " +
                modes + " + " + std::to_string(rounded.step_count) +
                ";\ninline constexpr correct_rounding::ProductStep end_series_product_steps[] = "
@@ -528,7 +631,25 @@ Unit end_series_unit(const SeriesSet& table, const expansion::TableDefinition& d
                "constant: the\n// rows of A, B, C and D, each from coefficient 0 up.\n"
                "inline constexpr correct_rounding::Coefficient\n"
                "    end_series_coefficient_sums[4 * end_series_coefficients] = {\n" +
-               rounded.coefficients + "};\n")});
+               rounded.coefficients +
+               "};\n\n// The same sums side by side: blocks of coefficients, one a lane (its "
+               "terms, coefficient,\n// denominator and bound constant), and the rows of "
+               "every block: each lane's multiple,\n// the multiple's 26-bit halves, and "
+               "its product.\ninline constexpr int end_series_block_count = " +
+               std::to_string(rounded.block_count) +
+               ";\ninline constexpr correct_rounding::LaneBlock "
+               "end_series_blocks[end_series_block_count] = {\n" +
+               rounded.blocks + "};\ninline constexpr int end_series_lane_rows = " +
+               std::to_string(rounded.lane_rows) +
+               ";\ninline constexpr correct_rounding::LaneDoubles "
+               "end_series_lane_multiples[end_series_lane_rows] = {\n" +
+               rounded.lane_multiples +
+               "};\ninline constexpr correct_rounding::LaneHalves "
+               "end_series_lane_halves[end_series_lane_rows] = {\n" +
+               rounded.lane_halves +
+               "};\ninline constexpr correct_rounding::LaneProducts "
+               "end_series_lane_products[end_series_lane_rows] = {\n" +
+               rounded.lane_products + "};\n")});
   return unit;
 }
 
