@@ -107,8 +107,8 @@ struct LaneSum {
   void add(typename L::V hi, typename L::V lo) {
     const LaneDoubleDouble<L> s = lane_two_sum<L>(sum, hi);
     sum = s.hi;
-    errors = errors + (s.lo + lo);
-    weight = weight + L::abs(hi);
+    errors = L::accumulate(errors, L::accumulate(s.lo, lo));
+    weight = L::accumulate(weight, L::abs(hi));
   }
   // Another sum's terms, as one more term.
   void merge(const LaneSum& other) {
@@ -159,98 +159,137 @@ struct BlockTables {
   int coefficient_count;
 };
 
-// Every coefficient correctly rounded into *outputs[c]; returns how many the exact fallback
-// exact(coefficient) decided. pairs has room for 2 (modes + step_count) doubles, 16-byte
-// aligned: each product as hi, lo.
-template <class L, class Exact>
-inline int evaluate_blocks(const BlockTables& t, const double* p, double* pairs,
-                           double* const* outputs, Exact exact) {
-  using V = typename L::V;
-  for (int c = 0; c < t.coefficient_count; ++c)
-    if (t.coefficients[c].count == 0) *outputs[c] = 0.0;
+// Every product of the steps into pairs (as hi, lo), after the entries: a chunk of steps at a
+// time, one a lane, each multiplying products of earlier chunks. Two entries multiply without
+// error; a longer product gathers below (2 k - 1) u^2 of relative error at its k-th factor
+// (u = 2^-53; the generator's bound counts it).
+template <class L>
+inline void lane_products(const BlockTables& t, const double* p, double* pairs) {
   for (int k = 0; k < t.modes; ++k) {
     pairs[2 * k] = p[k];
     pairs[2 * k + 1] = 0.0;
   }
-  // A chunk of steps at a time, one a lane: each multiplies products of earlier chunks. Two
-  // entries multiply without error; a longer product gathers below (2 k + 1) u^2 of relative
-  // error at the k-th factor (u = 2^-53; the generator's bound counts it).
   for (int i = 0; i < t.step_count; i += L::width) {
     const ProductStep* step = t.steps + i;
-    V hi, lo;
+    typename L::V hi, lo;
     L::gather_pairs(
-        pairs, [step](int k) { return step[k].left; }, hi, lo);
+        pairs, [step](int k) { return std::size_t{2} * step[k].left; }, hi, lo);
     const LaneDoubleDouble<L> formed =
         lane_times<L>(hi, lo, L::gather(p, [step](int k) { return step[k].entry; }));
     L::store_pairs(pairs + 2 * (t.modes + i), formed.hi, formed.lo);
   }
+}
+
+// The sums of the lanes first ... first + L::width - 1 of a block, over `rows` rows.
+template <class L>
+inline LaneSum<L> lane_block_sum(const BlockTables& t, const double* pairs, const LaneBlock& block,
+                                 int first, int rows) {
+  using V = typename L::V;
+  const auto add_row = [&](LaneSum<L>& sum, int row) {
+    const LaneProducts& products = t.products[row];
+    V hi, lo;
+    L::gather_pairs(
+        pairs, [&](int k) { return std::size_t{products.pair[first + k]}; }, hi, lo);
+    const V multiple = L::load(t.multiples[row].lane + first);
+    if constexpr (L::fused) {
+      const LaneDoubleDouble<L> term = lane_times<L>(hi, lo, multiple);
+      sum.add(term.hi, term.lo);
+    } else {
+      // The multiple's halves come with the table.
+      const V product = L::product(hi, multiple), hi_high = L::split_high(hi);
+      sum.add(product,
+              dekker_error<L>(hi_high, hi - hi_high, L::load(t.halves[row].high.lane + first),
+                              L::load(t.halves[row].low.lane + first), product) +
+                  L::product(lo, multiple));
+    }
+  };
+  // Two sums over alternate rows, so that their chains of additions overlap.
+  LaneSum<L> even, odd;
+  int r = block.first_row;
+  const int end = r + rows;
+  for (; r + 1 < end; r += 2) {
+    add_row(even, r);
+    add_row(odd, r + 1);
+  }
+  if (r < end) add_row(even, r);
+  even.merge(odd);
+  return even;
+}
+
+// The nearest double to sum / denominator in each lane where the bound proves it (bit k of
+// proven), +0 for an exact 0.
+template <class L>
+struct LaneQuotient {
+  typename L::V value;
+  unsigned proven;
+};
+
+// The quotient as a double-double: q1 and the rest of the division, each of the sum's two parts
+// exactly as it is; the division adds at most 6 u^2 |q|. bound_per_weight is the generator's
+// constant for each lane's sum: its error is at most bound_per_weight * weight * u^2 after the
+// division.
+template <class L>
+inline LaneQuotient<L> lane_quotient(const LaneSum<L>& sum, typename L::V denominator,
+                                     typename L::V bound_per_weight) {
+  using V = typename L::V;
+  const LaneDoubleDouble<L> s = lane_two_sum<L>(sum.sum, sum.errors);
+  const V q1 = s.hi / denominator;
+  V back_lo;
+  const V back_hi = L::product(q1, denominator);
+  if constexpr (L::fused) {
+    back_lo = L::fused_multiply_subtract(q1, denominator, back_hi);
+  } else {
+    const V q1_high = L::split_high(q1), denominator_high = L::split_high(denominator);
+    back_lo = dekker_error<L>(q1_high, q1 - q1_high, denominator_high,
+                              denominator - denominator_high, back_hi);
+  }
+  const V rest = ((s.hi - back_hi) - back_lo) + s.lo;
+  const LaneDoubleDouble<L> q = lane_two_sum<L>(q1, rest / denominator);
+  const V bound = L::product(
+      L::product(bound_per_weight, sum.weight) + L::product(L::broadcast(6.0), L::abs(q.hi)),
+      L::broadcast(0x1p-106));
+  // Every term zero: the sum is +0, exactly.
+  const typename L::Mask zero = L::equal(sum.weight, L::broadcast(0.0));
+  return {L::select(zero, L::broadcast(0.0), q.hi + L::broadcast(0.0)),  // + 0.0: never -0
+          L::lanes_holding(L::either(zero, lane_nearest_is_proven<L>(q.hi, q.lo, bound)))};
+}
+
+// Every coefficient correctly rounded into *outputs[c]; returns how many the exact fallback
+// exact(coefficient) decided. pairs has room for 2 (modes + step_count) doubles, 32-byte
+// aligned: each product as hi, lo.
+template <class L, class Exact>
+inline int evaluate_blocks(const BlockTables& t, const double* p, double* pairs,
+                           double* const* outputs, Exact exact) {
+  for (int c = 0; c < t.coefficient_count; ++c)
+    if (t.coefficients[c].count == 0) *outputs[c] = 0.0;
+  lane_products<L>(t, p, pairs);
+  // The lanes of each block, L::width at a time: a group. The sums of several groups first,
+  // then their quotients, so that the long chain of each quotient (two divisions) overlaps the
+  // others instead of holding up the next sums.
+  constexpr int groups_per_block = block_lanes / L::width, batch = 8;
+  const int group_count = t.block_count * groups_per_block;
   int fallbacks = 0;
-  for (int b = 0; b < t.block_count; ++b) {
-    const LaneBlock& block = t.blocks[b];
-    // The block's lanes, L::width at a time, each group for as many rows as its longest.
-    for (int first = 0; first < block_lanes; first += L::width) {
+  for (int start = 0; start < group_count; start += batch) {
+    const int stop = std::min(group_count, start + batch);
+    LaneSum<L> sums[batch];
+    for (int g = start; g < stop; ++g) {
+      const LaneBlock& block = t.blocks[g / groups_per_block];
+      const int first = g % groups_per_block * L::width;
       int rows = 0;
       for (int k = 0; k < L::width; ++k) rows = std::max<int>(rows, block.terms[first + k]);
-      if (rows == 0) continue;
-      const auto add_row = [&](LaneSum<L>& sum, int row) {
-        const LaneProducts& products = t.products[row];
-        V hi, lo;
-        L::gather_pairs(
-            pairs, [&](int k) { return products.product[first + k]; }, hi, lo);
-        const V multiple = L::load(t.multiples[row].lane + first);
-        if constexpr (L::fused) {
-          const LaneDoubleDouble<L> term = lane_times<L>(hi, lo, multiple);
-          sum.add(term.hi, term.lo);
-        } else {
-          // The multiple's halves come with the table.
-          const V product = L::product(hi, multiple), hi_high = L::split_high(hi);
-          sum.add(product,
-                  dekker_error<L>(hi_high, hi - hi_high, L::load(t.halves[row].high.lane + first),
-                                  L::load(t.halves[row].low.lane + first), product) +
-                      L::product(lo, multiple));
-        }
-      };
-      // Two sums over alternate rows, so that their chains of additions overlap.
-      LaneSum<L> even, odd;
-      int r = block.first_row;
-      const int end = r + rows;
-      for (; r + 1 < end; r += 2) {
-        add_row(even, r);
-        add_row(odd, r + 1);
-      }
-      if (r < end) add_row(even, r);
-      even.merge(odd);
-
-      // The quotient as a double-double: q1 and the rest of the division, each of the sum's two
-      // parts exactly as it is; the division adds at most 6 u^2 |q|.
-      const V denominator = L::load(block.denominator.lane + first);
-      const LaneDoubleDouble<L> s = lane_two_sum<L>(even.sum, even.errors);
-      const V q1 = s.hi / denominator;
-      V back_lo;
-      const V back_hi = L::product(q1, denominator);
-      if constexpr (L::fused) {
-        back_lo = L::fused_multiply_subtract(q1, denominator, back_hi);
-      } else {
-        const V q1_high = L::split_high(q1), denominator_high = L::split_high(denominator);
-        back_lo = dekker_error<L>(q1_high, q1 - q1_high, denominator_high,
-                                  denominator - denominator_high, back_hi);
-      }
-      const V rest = ((s.hi - back_hi) - back_lo) + s.lo;
-      const LaneDoubleDouble<L> q = lane_two_sum<L>(q1, rest / denominator);
-      const V bound =
-          L::product(L::product(L::load(block.bound_per_weight.lane + first), even.weight) +
-                         L::product(L::broadcast(6.0), L::abs(q.hi)),
-                     L::broadcast(0x1p-106));
-      // Every term zero: the sum is +0, exactly.
-      const typename L::Mask zero = L::equal(even.weight, L::broadcast(0.0));
-      const unsigned proven =
-          L::lanes_holding(L::either(zero, lane_nearest_is_proven<L>(q.hi, q.lo, bound)));
-      const V value = L::select(zero, L::broadcast(0.0), q.hi + L::broadcast(0.0));  // never -0
+      sums[g - start] = lane_block_sum<L>(t, pairs, block, first, rows);
+    }
+    for (int g = start; g < stop; ++g) {
+      const LaneBlock& block = t.blocks[g / groups_per_block];
+      const int first = g % groups_per_block * L::width;
+      const LaneQuotient<L> q =
+          lane_quotient<L>(sums[g - start], L::load(block.denominator.lane + first),
+                           L::load(block.bound_per_weight.lane + first));
       for (int k = 0; k < L::width; ++k) {
         if (block.terms[first + k] == 0) continue;
         const int c = block.coefficient[first + k];
-        if (proven >> k & 1) {
-          *outputs[c] = L::lane(value, k);
+        if (q.proven >> k & 1) {
+          *outputs[c] = L::lane(q.value, k);
         } else {
           ++fallbacks;
           *outputs[c] = exact(t.coefficients[c]);

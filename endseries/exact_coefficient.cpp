@@ -1,8 +1,11 @@
 #include "exact_coefficient.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
+
+#include "correct_rounding.h"
 
 namespace correct_rounding {
 
@@ -20,36 +23,19 @@ constexpr int limb_count = (sum_bits + 31) / 32;
 // A term's integer: the multiple and largest_degree significands.
 constexpr int term_limbs = ((largest_degree + 1) * significand_bits + 31) / 32 + 1;
 
-// x (count limbs, least significant first) *= factor; returns the new count.
-int multiply(std::uint32_t* x, int count, std::uint32_t factor) {
+// x (count limbs, least significant first) *= m for m below 2^53; returns the new count. Each
+// limb times m's low and high 32 bits; the carry stays below 2^55.
+int multiply(std::uint32_t* x, int count, std::uint64_t m) {
+  const auto m_low = static_cast<std::uint32_t>(m), m_high = static_cast<std::uint32_t>(m >> 32);
   std::uint64_t carry = 0;
   for (int i = 0; i < count; ++i) {
-    const std::uint64_t t = static_cast<std::uint64_t>(x[i]) * factor + carry;
+    const std::uint64_t low = std::uint64_t{x[i]} * m_low, high = std::uint64_t{x[i]} * m_high;
+    const std::uint64_t t = (low & 0xFFFFFFFFu) + (carry & 0xFFFFFFFFu);
     x[i] = static_cast<std::uint32_t>(t);
-    carry = t >> 32;
+    carry = (carry >> 32) + (low >> 32) + high + (t >> 32);
   }
-  if (carry != 0) x[count++] = static_cast<std::uint32_t>(carry);
+  for (; carry != 0; carry >>= 32) x[count++] = static_cast<std::uint32_t>(carry);
   return count;
-}
-
-// x *= m for m below 2^64, as x * low + (x * high) * 2^32.
-int multiply(std::uint32_t* x, int count, std::uint64_t m) {
-  std::uint32_t high_part[term_limbs + 2] = {};
-  std::memcpy(high_part, x, sizeof(std::uint32_t) * count);
-  int high_count = multiply(high_part, count, static_cast<std::uint32_t>(m >> 32));
-  count = multiply(x, count, static_cast<std::uint32_t>(m));
-  std::uint64_t carry = 0;
-  const int result_count = (high_count + 1 > count ? high_count + 1 : count) + 1;
-  for (int i = count; i < result_count; ++i) x[i] = 0;
-  for (int i = 1; i < result_count; ++i) {
-    const std::uint64_t t =
-        static_cast<std::uint64_t>(x[i]) + (i - 1 < high_count ? high_part[i - 1] : 0) + carry;
-    x[i] = static_cast<std::uint32_t>(t);
-    carry = t >> 32;
-  }
-  int n = result_count;
-  while (n > 1 && x[n - 1] == 0) --n;
-  return n;
 }
 
 // A fixed-point number of limb_count limbs, its lowest bit worth 2^lowest_exponent, kept as the
@@ -103,36 +89,71 @@ class FixedPointSum {
     int top = high_;
     while (top >= low_ && difference_[top] == 0) --top;
     if (top < low_) return 0.0;
-    int bit = top * 32 + 31;
-    while (((difference_[bit / 32] >> (bit % 32)) & 1) == 0) --bit;
+    const int bit = top * 32 + 31 - std::countl_zero(difference_[top]);
     const std::uint64_t divisor = static_cast<std::uint64_t>(denominator);
     // The quotient's 64 leading bits: quotient * 2^scale <= |sum| / denominator <
     // (quotient + 1) * 2^scale, and sticky when it is not equal. By a power of two the bits
     // themselves; otherwise long division, bit by bit from the most significant.
-    std::uint64_t quotient = 0, remainder = 0;
-    int scale = bit + 1 + lowest_exponent;  // twice the weight of the next bit taken
+    std::uint64_t quotient = 0;
+    bool sticky;
+    int scale;
     if ((divisor & (divisor - 1)) == 0) {
-      for (; (quotient >> 63) == 0; --bit, --scale) quotient = quotient * 2 + bit_at(bit);
-      scale -= std::countr_zero(divisor);
+      quotient = bits_below(bit + 1);
+      scale = bit + 1 - 64 + lowest_exponent - std::countr_zero(divisor);
+      sticky = any_below(bit + 1 - 64);
     } else {
-      for (; (quotient >> 63) == 0; --bit, --scale) {
-        remainder = remainder * 2 + bit_at(bit);
+      // 64 bits at a time from the top; each step brings down one.
+      std::uint64_t remainder = 0, window = bits_below(bit + 1);
+      int next = bit - 64;                // the highest bit not yet in the window
+      scale = bit + 1 + lowest_exponent;  // twice the weight of the next bit taken
+      for (int taken = 0; (quotient >> 63) == 0; --scale) {
+        if (taken == 64) {
+          window = bits_below(next + 1);
+          next -= 64;
+          taken = 0;
+        }
+        remainder = remainder * 2 + (window >> 63);
+        window <<= 1;
+        ++taken;
         quotient *= 2;
         if (remainder >= divisor) {
           remainder -= divisor;
           quotient |= 1;
         }
       }
+      // The window's bits not taken, and every bit below it.
+      sticky = remainder != 0 || window != 0 || any_below(next + 1);
     }
-    bool sticky = remainder != 0;
-    for (; bit >= low_ * 32 && !sticky; --bit) sticky = bit_at(bit) != 0;
     return rounded(quotient, scale, sticky, negative);
   }
 
  private:
-  std::uint64_t bit_at(int bit) const {
-    return bit >= low_ * 32 ? (difference_[bit / 32] >> (bit % 32)) & 1 : 0;
+  // The 64 bits of the difference just below bit `end` (bits end - 64 ... end - 1), those below
+  // the touched limbs 0.
+  std::uint64_t bits_below(int end) const {
+    std::uint64_t bits = 0;
+    for (int k = 0; k < 3; ++k) {
+      const int limb = floor_divided(end - 64, 32) + k;
+      const int shift = limb * 32 - (end - 64);  // where the limb's bit 0 lands
+      const std::uint64_t value = limb >= low_ && limb <= high_ ? difference_[limb] : 0;
+      if (shift >= 0 && shift < 64)
+        bits |= value << shift;
+      else if (shift < 0 && shift > -32)
+        bits |= value >> -shift;
+    }
+    return bits;
   }
+  // Whether any bit of the difference below bit `end` is set.
+  bool any_below(int end) const {
+    if (end <= low_ * 32) return false;
+    const int limb = floor_divided(end, 32), bits = end - limb * 32;
+    if (limb <= high_ && bits > 0 && (difference_[limb] & ((std::uint32_t{1} << bits) - 1)) != 0)
+      return true;
+    for (int i = std::min(limb, high_ + 1) - 1; i >= low_; --i)
+      if (difference_[i] != 0) return true;
+    return false;
+  }
+  static int floor_divided(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
   // The nearest double to (quotient + f) * 2^scale, 0 <= f < 1, f > 0 when sticky; quotient
   // has its top bit set. Subnormal results keep fewer bits.
@@ -153,9 +174,40 @@ class FixedPointSum {
   int low_ = limb_count, high_ = -1;  // the limbs either sum has touched
 };
 
+// A sum of entries times their multiples over a power of two, in doubles where that is exact.
+// Each term m x is exactly p + e (Dekker); the p go into error-free sums, and the errors of
+// those and the e into error-free sums too. When none of these leaves a rounding error, the sum
+// is exactly sum + errors, and its nearest double is fl(sum + errors), ties to even as the
+// processor rounds. Such sums often lie exactly at a rounding tie, since the exact sum of a few
+// doubles has few more bits than one, and no error bound decides a tie: this settles them
+// without the fixed-point sum. False (nothing settled) for other terms, another denominator or
+// a rounding error.
+bool exact_in_doubles(const ProductTerm* terms, int count, double denominator, const double* p,
+                      double& result) {
+  using L = ScalarLanes;
+  if (std::bit_cast<std::uint64_t>(denominator) << 12 != 0) return false;  // not 2^k
+  double sum = 0.0, errors = 0.0;
+  for (int t = 0; t < count; ++t) {
+    if (terms[t].degree != 1) return false;
+    const double x = p[terms[t].factors[0]], m = terms[t].multiple;
+    const double product = L::product(m, x), x_high = L::split_high(x), m_high = L::split_high(m);
+    const double error = dekker_error<L>(x_high, x - x_high, m_high, m - m_high, product);
+    const LaneDoubleDouble<L> s = lane_two_sum<L>(sum, product);
+    const LaneDoubleDouble<L> e = lane_two_sum<L>(s.lo, error);
+    const LaneDoubleDouble<L> gathered = lane_two_sum<L>(errors, e.hi);
+    if (e.lo != 0.0 || gathered.lo != 0.0) return false;
+    sum = s.hi;
+    errors = gathered.hi;
+  }
+  // Within the domain no quotient by a power of two underflows, so it is exact.
+  result = (sum + errors) / denominator + 0.0;  // + 0.0: never -0
+  return true;
+}
+
 }  // namespace
 
 double exact_coefficient(const ProductTerm* terms, int count, double denominator, const double* p) {
+  if (double value; exact_in_doubles(terms, count, denominator, p, value)) return value;
   FixedPointSum sum;
   for (int t = 0; t < count; ++t) {
     const ProductTerm& term = terms[t];
@@ -173,11 +225,11 @@ double exact_coefficient(const ProductTerm* terms, int count, double denominator
         zero = true;
         break;
       }
-      int e;
-      const double fraction = std::frexp(std::fabs(x), &e);  // in [1/2, 1)
-      const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, significand_bits));
+      // |x| = mantissa * 2^(biased exponent - 1075), x being normal within the domain.
+      const auto bits = std::bit_cast<std::uint64_t>(x);
+      const std::uint64_t mantissa = (bits & 0xFFFFFFFFFFFFFULL) | (std::uint64_t{1} << 52);
       limbs = multiply(magnitude, limbs, mantissa);
-      exponent += e - significand_bits;
+      exponent += static_cast<int>((bits >> 52) & 0x7FF) - 1075;
       negative = negative != (x < 0);
     }
     if (!zero) sum.add(negative, magnitude, limbs, exponent - lowest_exponent);

@@ -1,6 +1,7 @@
 // The exact value of a coefficient, (sum of integer multiples of products of entries) /
 // (positive integer), rounded to the nearest double (ties to even), with no floating-point
-// rounding on the way: an exact fixed-point sum of the products.
+// rounding on the way: an exact fixed-point sum of the products, or for sums of entries over a
+// power of two error-free sums in doubles where they leave no rounding error.
 #ifndef ENDSERIES_EXACT_COEFFICIENT_H
 #define ENDSERIES_EXACT_COEFFICIENT_H
 

@@ -90,10 +90,10 @@ struct ScalarLanes {
     return m ? 1u : 0u;
   }
 
-  // The hi and lo of pairs[2 * index(k)] for each lane k.
-  template <class Index>
-  static void gather_pairs(const double* pairs, Index index, V& hi, V& lo) {
-    const double* pair = pairs + 2 * index(0);
+  // The hi and lo of pairs[offset(k)] and pairs[offset(k) + 1] for each lane k.
+  template <class Offset>
+  static void gather_pairs(const double* pairs, Offset offset, V& hi, V& lo) {
+    const double* pair = pairs + offset(0);
     hi = pair[0];
     lo = pair[1];
   }
@@ -126,6 +126,7 @@ struct Sse2Lanes {
     asm("" : "+x"(p));
     return p;
   }
+  static V accumulate(V acc, V x) { return _mm_add_pd(acc, x); }
   static V abs(V a) { return _mm_andnot_pd(_mm_set1_pd(-0.0), a); }
   static V times_sign_of(V e, V y) { return _mm_xor_pd(e, _mm_and_pd(y, _mm_set1_pd(-0.0))); }
   static V binade(V a) {
@@ -145,9 +146,9 @@ struct Sse2Lanes {
   static V select(Mask m, V a, V b) { return _mm_or_pd(_mm_and_pd(m, a), _mm_andnot_pd(m, b)); }
   static unsigned lanes_holding(Mask m) { return static_cast<unsigned>(_mm_movemask_pd(m)); }
 
-  template <class Index>
-  static void gather_pairs(const double* pairs, Index index, V& hi, V& lo) {
-    const V first = _mm_load_pd(pairs + 2 * index(0)), second = _mm_load_pd(pairs + 2 * index(1));
+  template <class Offset>
+  static void gather_pairs(const double* pairs, Offset offset, V& hi, V& lo) {
+    const V first = _mm_load_pd(pairs + offset(0)), second = _mm_load_pd(pairs + offset(1));
     hi = _mm_unpacklo_pd(first, second);
     lo = _mm_unpackhi_pd(first, second);
   }
@@ -189,6 +190,11 @@ struct AvxLanes {
   CORRECT_ROUNDING_AVX_TARGET static V fused_multiply_add(V a, V b, V c) {
     return _mm256_fmadd_pd(a, b, c);
   }
+  // x * 1 + acc: the same rounded sum, but on the multiply units, which processors with
+  // separate adders would otherwise leave idle while the adders do the error-free sums.
+  CORRECT_ROUNDING_AVX_TARGET static V accumulate(V acc, V x) {
+    return _mm256_fmadd_pd(x, _mm256_set1_pd(1.0), acc);
+  }
   CORRECT_ROUNDING_AVX_TARGET static V abs(V a) {
     return _mm256_andnot_pd(_mm256_set1_pd(-0.0), a);
   }
@@ -208,7 +214,7 @@ struct AvxLanes {
   CORRECT_ROUNDING_AVX_TARGET static Mask both(Mask a, Mask b) { return _mm256_and_pd(a, b); }
   CORRECT_ROUNDING_AVX_TARGET static Mask either(Mask a, Mask b) { return _mm256_or_pd(a, b); }
   CORRECT_ROUNDING_AVX_TARGET static V select(Mask m, V a, V b) {
-    return _mm256_blendv_pd(b, a, m);
+    return _mm256_or_pd(_mm256_and_pd(m, a), _mm256_andnot_pd(m, b));
   }
   CORRECT_ROUNDING_AVX_TARGET static unsigned lanes_holding(Mask m) {
     return static_cast<unsigned>(_mm256_movemask_pd(m));
@@ -216,13 +222,13 @@ struct AvxLanes {
 
   // Two pairs to a register each, (hi 0, lo 0, hi 2, lo 2) and (hi 1, lo 1, hi 3, lo 3), then
   // the his and the los of both interleaved.
-  template <class Index>
-  CORRECT_ROUNDING_AVX_TARGET static void gather_pairs(const double* pairs, Index index, V& hi,
+  template <class Offset>
+  CORRECT_ROUNDING_AVX_TARGET static void gather_pairs(const double* pairs, Offset offset, V& hi,
                                                        V& lo) {
-    const V even = _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_load_pd(pairs + 2 * index(0))),
-                                        _mm_load_pd(pairs + 2 * index(2)), 1);
-    const V odd = _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_load_pd(pairs + 2 * index(1))),
-                                       _mm_load_pd(pairs + 2 * index(3)), 1);
+    const V even = _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_load_pd(pairs + offset(0))),
+                                        _mm_load_pd(pairs + offset(2)), 1);
+    const V odd = _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_load_pd(pairs + offset(1))),
+                                       _mm_load_pd(pairs + offset(3)), 1);
     hi = _mm256_unpacklo_pd(even, odd);
     lo = _mm256_unpackhi_pd(even, odd);
   }

@@ -73,9 +73,10 @@ struct LaneHalves {
   LaneDoubles high, low;
 };
 
-// Each lane's product, as its index in the products.
+// Each lane's product, as 2 * its index in the products: where its hi lies in the products
+// stored as pairs (hi, lo).
 struct LaneProducts {
-  std::uint16_t product[block_lanes];
+  std::uint16_t pair[block_lanes];
 };
 
 // A block: its rows from first_row on, as many as its longest coefficient has terms.

@@ -459,8 +459,8 @@ CorrectlyRounded correctly_rounded_tables(const SeriesSet& table, const ProductP
   std::map<std::uint64_t, int> index;
   for (int k = 0; k < modes; ++k) index[Monomial::entry(k).packed] = k;
   for (const auto& step : chunked) {
-    require(modes + code.step_count <= std::numeric_limits<std::uint16_t>::max(),
-            "more than 65535 products");
+    require(2 * (modes + code.step_count) <= std::numeric_limits<std::uint16_t>::max(),
+            "more than 32767 products");
     const bool copy = index.count(step.product.packed) > 0;
     code.product_steps += "    {" + std::to_string(index.at(step.left.packed)) + ", " +
                           std::to_string(step.entry) + "},  // " + products.name(step.product) +
@@ -548,7 +548,8 @@ CorrectlyRounded correctly_rounded_tables(const SeriesSet& table, const ProductP
         multiples.push_back(integer_literal(multiple));
         highs.push_back(integer_literal(high));
         lows.push_back(integer_literal(low));
-        indices.push_back(std::to_string(term ? index.at(sum->form.terms[r].second.packed) : 0));
+        indices.push_back(
+            std::to_string(term ? 2 * index.at(sum->form.terms[r].second.packed) : 0));
       }
       code.lane_multiples += "    {" + lane_list(multiples) + "},\n";
       code.lane_halves += "    {{" + lane_list(highs) + "}, {" + lane_list(lows) + "}},\n";
@@ -635,7 +636,8 @@ Unit end_series_unit(const SeriesSet& table, const expansion::TableDefinition& d
                "};\n\n// The same sums side by side: blocks of coefficients, one a lane (its "
                "terms, coefficient,\n// denominator and bound constant), and the rows of "
                "every block: each lane's multiple,\n// the multiple's 26-bit halves, and "
-               "its product.\ninline constexpr int end_series_block_count = " +
+               "where its product lies among the products as\n// pairs (hi, lo).\ninline constexpr "
+               "int end_series_block_count = " +
                std::to_string(rounded.block_count) +
                ";\ninline constexpr correct_rounding::LaneBlock "
                "end_series_blocks[end_series_block_count] = {\n" +
