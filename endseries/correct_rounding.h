@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <type_traits>
 
 #include "lanes.h"
 #include "series_tables.h"
@@ -180,12 +181,20 @@ inline void lane_products(const BlockTables& t, const double* p, double* pairs) 
   }
 }
 
-// The sums of the lanes first ... first + L::width - 1 of a block, over `rows` rows.
+// The sums of the lanes first ... first + L::width - 1 of a block, each over its terms.
 template <class L>
 inline LaneSum<L> lane_block_sum(const BlockTables& t, const double* pairs, const LaneBlock& block,
-                                 int first, int rows) {
+                                 int first) {
   using V = typename L::V;
-  const auto add_row = [&](LaneSum<L>& sum, int row) {
+  // As many rows as the longest lane has terms; the first short_rows with multiples of at most
+  // 26 bits in every lane (rows past a lane's last term add zero).
+  int rows = 0, short_rows = 0;
+  for (int k = 0; k < L::width; ++k) rows = std::max<int>(rows, block.terms[first + k]);
+  short_rows = rows;
+  for (int k = 0; k < L::width; ++k)
+    if (block.short_terms[first + k] < block.terms[first + k])
+      short_rows = std::min<int>(short_rows, block.short_terms[first + k]);
+  const auto add_term = [&](LaneSum<L>& sum, int row, auto short_multiple) {
     const LaneProducts& products = t.products[row];
     V hi, lo;
     L::gather_pairs(
@@ -195,25 +204,32 @@ inline LaneSum<L> lane_block_sum(const BlockTables& t, const double* pairs, cons
       const LaneDoubleDouble<L> term = lane_times<L>(hi, lo, multiple);
       sum.add(term.hi, term.lo);
     } else {
-      // The multiple's halves come with the table.
+      // Veltkamp/Dekker with the multiple's halves from the table; a multiple of at most 26
+      // bits is its own high half, and the products with its low half, 0, drop out.
       const V product = L::product(hi, multiple), hi_high = L::split_high(hi);
-      sum.add(product,
-              dekker_error<L>(hi_high, hi - hi_high, L::load(t.halves[row].high.lane + first),
-                              L::load(t.halves[row].low.lane + first), product) +
-                  L::product(lo, multiple));
+      const V hi_low = hi - hi_high;
+      V error;
+      if constexpr (decltype(short_multiple)::value) {
+        error = (L::product(hi_high, multiple) - product) + L::product(hi_low, multiple);
+      } else {
+        error = dekker_error<L>(hi_high, hi_low, L::load(t.halves[row].high.lane + first),
+                                L::load(t.halves[row].low.lane + first), product);
+      }
+      sum.add(product, error + L::product(lo, multiple));
     }
   };
-  // Two sums over alternate rows, so that their chains of additions overlap.
-  LaneSum<L> even, odd;
+  // sum_chains sums over alternate rows (lanes.h), so that their chains of additions overlap.
+  LaneSum<L> sums[sum_chains];
   int r = block.first_row;
-  const int end = r + rows;
-  for (; r + 1 < end; r += 2) {
-    add_row(even, r);
-    add_row(odd, r + 1);
-  }
-  if (r < end) add_row(even, r);
-  even.merge(odd);
-  return even;
+  const auto add_rows = [&](int end, auto short_multiple) {
+    for (; r + sum_chains <= end; r += sum_chains)
+      for (int k = 0; k < sum_chains; ++k) add_term(sums[k], r + k, short_multiple);
+    for (; r < end; ++r) add_term(sums[0], r, short_multiple);
+  };
+  if constexpr (!L::fused) add_rows(block.first_row + short_rows, std::true_type{});
+  add_rows(block.first_row + rows, std::false_type{});
+  for (int k = 1; k < sum_chains; ++k) sums[0].merge(sums[k]);
+  return sums[0];
 }
 
 // The nearest double to sum / denominator in each lane where the bound proves it (bit k of
@@ -273,11 +289,8 @@ inline int evaluate_blocks(const BlockTables& t, const double* p, double* pairs,
     const int stop = std::min(group_count, start + batch);
     LaneSum<L> sums[batch];
     for (int g = start; g < stop; ++g) {
-      const LaneBlock& block = t.blocks[g / groups_per_block];
-      const int first = g % groups_per_block * L::width;
-      int rows = 0;
-      for (int k = 0; k < L::width; ++k) rows = std::max<int>(rows, block.terms[first + k]);
-      sums[g - start] = lane_block_sum<L>(t, pairs, block, first, rows);
+      sums[g - start] = lane_block_sum<L>(t, pairs, t.blocks[g / groups_per_block],
+                                          g % groups_per_block * L::width);
     }
     for (int g = start; g < stop; ++g) {
       const LaneBlock& block = t.blocks[g / groups_per_block];

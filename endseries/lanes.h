@@ -25,6 +25,14 @@
 
 namespace correct_rounding {
 
+// 32-bit x86 code has 8 vector registers: there each sum keeps one chain of additions, which
+// fits in them, rather than two over alternate terms, which would spill to memory.
+#if defined(__i386__)
+inline constexpr int sum_chains = 1;
+#else
+inline constexpr int sum_chains = 2;
+#endif
+
 // Halves of a double for Veltkamp/Dekker products: value = high + low exactly, each with at most
 // 26 significant bits, so that the product of two halves is exact. high is the value rounded to
 // 26 bits (ties away from zero) by adding half a unit of the 27th bit to the bit pattern and
@@ -127,7 +135,9 @@ struct Sse2Lanes {
     return p;
   }
   static V accumulate(V acc, V x) { return _mm_add_pd(acc, x); }
-  static V abs(V a) { return _mm_andnot_pd(_mm_set1_pd(-0.0), a); }
+  static V abs(V a) {
+    return _mm_and_pd(a, _mm_castsi128_pd(_mm_set1_epi64x(0x7FFFFFFFFFFFFFFFLL)));
+  }
   static V times_sign_of(V e, V y) { return _mm_xor_pd(e, _mm_and_pd(y, _mm_set1_pd(-0.0))); }
   static V binade(V a) {
     return _mm_and_pd(a, _mm_castsi128_pd(_mm_set1_epi64x(0x7FF0000000000000LL)));

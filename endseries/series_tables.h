@@ -82,7 +82,9 @@ struct LaneProducts {
 // A block: its rows from first_row on, as many as its longest coefficient has terms.
 struct LaneBlock {
   std::uint16_t first_row;
-  std::uint16_t terms[block_lanes];           // of each lane's coefficient; 0 for an empty lane
+  std::uint16_t terms[block_lanes];  // of each lane's coefficient; 0 for an empty lane
+  // Of those, the first so many have multiples of at most 26 significant bits (low half 0).
+  std::uint16_t short_terms[block_lanes];
   std::uint8_t coefficient[block_lanes];      // each lane's index in the coefficients
   LaneDoubles denominator, bound_per_weight;  // each lane's, as in its Coefficient
 };

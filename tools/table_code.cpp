@@ -475,6 +475,10 @@ CorrectlyRounded correctly_rounded_tables(const SeriesSet& table, const ProductP
     std::string name;
     IntegerTerms form;
     double bound;
+    // Its terms in the order of its lane's rows: those whose multiple is its own high half
+    // (at most 26 significant bits) first, which take a shorter Veltkamp/Dekker product.
+    std::vector<std::pair<mpz_class, Monomial>> rows;
+    std::size_t short_terms = 0;
   };
   std::vector<Sum> sums;
   int first = 0, coefficient = 0;
@@ -511,7 +515,12 @@ CorrectlyRounded correctly_rounded_tables(const SeriesSet& table, const ProductP
                            integer_literal(form.denominator) + ", " + double_literal(bound) +
                            "},  // " + name + "\n";
       first += static_cast<int>(form.terms.size());
-      sums.push_back({coefficient, name, form, bound});
+      Sum sum{coefficient, name, form, bound, form.terms, 0};
+      const auto long_terms =
+          std::stable_partition(sum.rows.begin(), sum.rows.end(),
+                                [](const auto& term) { return halves(term.first).second == 0; });
+      sum.short_terms = static_cast<std::size_t>(long_terms - sum.rows.begin());
+      sums.push_back(std::move(sum));
     }
   }
   std::stable_sort(sums.begin(), sums.end(), [](const Sum& a, const Sum& b) {
@@ -522,10 +531,11 @@ CorrectlyRounded correctly_rounded_tables(const SeriesSet& table, const ProductP
     for (std::size_t k = b; k < b + lanes; ++k)
       block.push_back(k < sums.size() ? &sums[k] : nullptr);
     std::size_t rows = 0;
-    std::vector<std::string> terms, coefficients, denominators, bounds, names;
+    std::vector<std::string> terms, short_terms, coefficients, denominators, bounds, names;
     for (const Sum* sum : block) {
       rows = std::max(rows, sum ? sum->form.terms.size() : 0);
       terms.push_back(std::to_string(sum ? sum->form.terms.size() : 0));
+      short_terms.push_back(std::to_string(sum ? sum->short_terms : 0));
       coefficients.push_back(std::to_string(sum ? sum->coefficient : 0));
       denominators.push_back(sum ? integer_literal(sum->form.denominator) : "1.0");
       bounds.push_back(sum ? double_literal(sum->bound) : "0.0");
@@ -534,13 +544,14 @@ CorrectlyRounded correctly_rounded_tables(const SeriesSet& table, const ProductP
     require(code.lane_rows + rows <= std::numeric_limits<std::uint16_t>::max(),
             "more than 65535 rows of blocks");
     code.blocks += "    {" + std::to_string(code.lane_rows) + ", " + lane_list(terms) + ", " +
-                   lane_list(coefficients) + ", {" + lane_list(denominators) + "}, {" +
-                   lane_list(bounds) + "}},  // " + lane_list(names) + "\n";
+                   lane_list(short_terms) + ", " + lane_list(coefficients) + ", {" +
+                   lane_list(denominators) + "}, {" + lane_list(bounds) + "}},  // " +
+                   lane_list(names) + "\n";
     for (std::size_t r = 0; r < rows; ++r) {
       std::vector<std::string> multiples, highs, lows, indices;
       for (const Sum* sum : block) {
-        const bool term = sum && r < sum->form.terms.size();
-        const mpz_class multiple = term ? sum->form.terms[r].first : mpz_class(0);
+        const bool term = sum && r < sum->rows.size();
+        const mpz_class multiple = term ? sum->rows[r].first : mpz_class(0);
         const auto [high, low] = halves(multiple);
         require(
             significant_bits(high) <= 26 && significant_bits(low) <= 26 && high + low == multiple,
@@ -548,8 +559,7 @@ CorrectlyRounded correctly_rounded_tables(const SeriesSet& table, const ProductP
         multiples.push_back(integer_literal(multiple));
         highs.push_back(integer_literal(high));
         lows.push_back(integer_literal(low));
-        indices.push_back(
-            std::to_string(term ? 2 * index.at(sum->form.terms[r].second.packed) : 0));
+        indices.push_back(std::to_string(term ? 2 * index.at(sum->rows[r].second.packed) : 0));
       }
       code.lane_multiples += "    {" + lane_list(multiples) + "},\n";
       code.lane_halves += "    {{" + lane_list(highs) + "}, {" + lane_list(lows) + "}},\n";
