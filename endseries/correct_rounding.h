@@ -114,7 +114,7 @@ struct LaneSum {
   // Another sum's terms, as one more term.
   void merge(const LaneSum& other) {
     add(other.sum, other.errors);
-    weight = weight + other.weight;
+    weight = L::accumulate(weight, other.weight);
   }
 };
 
@@ -162,8 +162,7 @@ struct BlockTables {
 
 // Every product of the steps into pairs (as hi, lo), after the entries: a chunk of steps at a
 // time, one a lane, each multiplying products of earlier chunks. Two entries multiply without
-// error; a longer product gathers below (2 k - 1) u^2 of relative error at its k-th factor
-// (u = 2^-53; the generator's bound counts it).
+// error; each further factor adds a little, which the generator's bound counts.
 template <class L>
 inline void lane_products(const BlockTables& t, const double* p, double* pairs) {
   for (int k = 0; k < t.modes; ++k) {

@@ -373,14 +373,39 @@ Code residual_sums_body(const SeriesSet& table, int modes, const std::vector<dou
 
 namespace {
 
-// The error bound of a correctly rounded sum of `terms` double-double terms, per unit of the sum
-// of their magnitudes and of u^2 (u = 2^-53), after the division by `denominator`, rounded up.
-// Each term carries at most 15 u^2 of relative error (four products and one multiple, each
-// below 3 u^2); the sum of the high parts is error-free, and its errors and the low parts are
-// added in one double with 2 roundings a term, each below u times at most 1.01 times the sum
-// of magnitudes so far: together below (3 N^2 + 10 N + 30) u^2 times that sum.
+// The error bound of a correctly rounded sum of n = `terms` double-double terms, per unit of
+// the weight W (the computed sum of the terms' |high parts|) and of u^2 (u = 2^-53), after the
+// division by `denominator` d: F(n) / d, F(n) = 3 N^2 + 10 N + 30 with N = n + 4, rounded up.
+// It holds for the evaluation in correct_rounding.h with fused multiply-adds or with
+// Veltkamp/Dekker products alike. Below, each (1 + eta) is a factor below 1 + 2^-40 (products
+// of at most 2 most_terms factors 1 + u); no step underflows or overflows within the domain
+// (the static_asserts there).
+//   Terms. A term of k entries is formed in k steps from its first entry, the multiple being
+// the last factor. A step times b, from hi + lo with |lo| <= c u |hi|, has hi b = p + pi
+// exactly and the new lo = pi + fl(lo b), rounded once (fused) or twice: it adds at most
+// (1 + 2 c) u^2 |p| of error (none when lo = 0) and leaves |lo| <= (c + 1) u |p|. The first
+// step has lo = 0, the j-th c = j - 1: in all each term t_i = h_i + l_i of k <= D entries
+// (D = largest_degree = 5) has |t_i - m_i P_i| <= (D^2 - 1) u^2 |h_i| (1 + eta) and
+// |l_i| <= D u |h_i| (1 + eta). A zero multiple (a padded row) gives an exact zero term.
+//   One chain of sums, A = sum |h_i|. The high parts go through error-free sums,
+// S_{k-1} + h_k = S_k + e_k with |e_k| <= u |S_k| <= u A (1 + eta); e_k + l_k, and that into E,
+// are rounded once each. As |e_k + l_k| <= u (A + D |h_k|) (1 + eta) and
+// |E_{k-1} + f_k| <= u (k + D) A (1 + eta), the roundings of term k are at most
+// u^2 ((k + D + 1) A + D |h_k|) (1 + eta): over n terms u^2 A (n^2 / 2 + (D + 3/2) n + D).
+//   Two chains over alternate terms (sum_chains), the odd one's (S, E) then added to the even
+// one as a term: their own roundings are at most those of one chain of n terms, and the merge
+// adds two, at most u^2 A (2 n + 3 D + 2) (1 + eta). S + E splits exactly (two-sum), and
+// |S + E - sum m_i P_i| <= u^2 A G(n) (1 + eta), G(n) = n^2 / 2 + (D + 7/2) n + D^2 + 4 D + 1.
+//   The weight, magnitudes rounded once a term, is W >= A (1 - 2^-40).
+//   Division. q1 = fl(s_hi / d); s_hi - q1 d is exact (two-product, Sterbenz, and the
+// remainder of a correctly rounded quotient is a double); adding s_lo and dividing by d round
+// once each: at most 4 u^2 |q| (1 + eta), which the kernel bounds by 6 u^2 |q_hi|.
+//   F(n) >= 2.8 G(n) for D = 5 and every n >= 1 (2.8 at n = 1, towards 6), so F(n) W / d
+// covers the sum's error over d with room for every (1 + eta) above and for the rounding of
+// the bound's own evaluation, (F(n) / d * W + 6 |q_hi|) * 2^-106: three roundings, u each.
 double bound_per_weight(std::size_t terms, const mpz_class& denominator) {
-  // Two partial sums over alternate terms, merged: as if a few terms more.
+  static_assert(correct_rounding::largest_degree <= 5,
+                "the bound's proof counts products of at most 5 entries");
   const double n = static_cast<double>(terms + 4);
   const double bound = (3 * n * n + 10 * n + 30) / denominator.get_d();
   return std::nextafter(std::nextafter(bound, 1e300), 1e300);
