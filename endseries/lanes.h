@@ -59,6 +59,10 @@ struct ScalarLanes {
 #endif
     return p;
   }
+  // acc + x, rounded once.
+  static V accumulate(V acc, V x) {
+    return acc + x;
+  }
   static V abs(V a) {
     return std::fabs(a);
   }
