@@ -22,16 +22,26 @@
 
 namespace correct_rounding {
 
-// On x86 (64-bit, and the 32-bit build with SSE2) a second version uses four lanes and fused
-// multiply-adds where the processor has AVX and FMA: correct rounding makes its results the same
-// bits as the two lanes with Veltkamp/Dekker products that every such processor has.
-#if CORRECT_ROUNDING_X86_LANES
-#define CORRECT_ROUNDING_FMA_DISPATCH 1
+#if defined(__GNUC__)
+#define CORRECT_ROUNDING_INLINE inline __attribute__((always_inline))
+#define CORRECT_ROUNDING_LAMBDA_INLINE __attribute__((always_inline))
+#else
+#define CORRECT_ROUNDING_INLINE inline
+#define CORRECT_ROUNDING_LAMBDA_INLINE
+#endif
+
+// A second version uses fused multiply-adds where the processor has them (lanes.h): correct
+// rounding makes its results the same bits. On x86 (64-bit, and the 32-bit builds) it takes
+// four lanes where the processor has AVX and FMA, chosen at run time; on 64-bit ARM every
+// processor has them.
+#if CORRECT_ROUNDING_FUSED_LANES && CORRECT_ROUNDING_X86_LANES
 inline bool has_fused_multiply_add() {
   return __builtin_cpu_supports("avx") && __builtin_cpu_supports("fma");
 }
-#else
-#define CORRECT_ROUNDING_FMA_DISPATCH 0
+#elif CORRECT_ROUNDING_FUSED_LANES
+inline bool has_fused_multiply_add() {
+  return true;
+}
 #endif
 
 // The largest sum of a coefficient, most_terms multiples of products of the largest entries,
@@ -55,12 +65,8 @@ inline bool within_domain(const double* p, int count) {
 // The arithmetic below is written once for the lanes of L (lanes.h), one coefficient a lane.
 // L::fused chooses fused multiply-adds or Veltkamp/Dekker products; both give every error-free
 // transformation exactly, and the generator's error bound (bound_per_weight) covers either.
-//
-// Its functions pass vectors of the lanes' width by value. Each caller in rounded_series.cpp is
-// compiled for its lanes' target and flattened, inlining them all, so that no vector passes a
-// call between code of different targets, which is what -Wpsabi warns of.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wpsabi"
+// Code for AvxLanes is compiled in rounded_series_fused.cpp, where every function of this
+// header is compiled for AVX and FMA.
 
 // hi + lo in every lane, exactly; lo is not necessarily below half an ulp of hi.
 template <class L>
@@ -70,7 +76,7 @@ struct LaneDoubleDouble {
 
 // a + b = s + e exactly (Knuth).
 template <class L>
-inline LaneDoubleDouble<L> lane_two_sum(typename L::V a, typename L::V b) {
+CORRECT_ROUNDING_INLINE LaneDoubleDouble<L> lane_two_sum(typename L::V a, typename L::V b) {
   const typename L::V s = a + b;
   const typename L::V b_virtual = s - a;
   return {s, (a - (s - b_virtual)) + (b - b_virtual)};
@@ -79,8 +85,9 @@ inline LaneDoubleDouble<L> lane_two_sum(typename L::V a, typename L::V b) {
 // a * b - p exactly, for p = fl(a * b) and the halves of a and b (lanes.h): Dekker's sum of the
 // four exact products of halves.
 template <class L>
-inline typename L::V dekker_error(typename L::V a_high, typename L::V a_low, typename L::V b_high,
-                                  typename L::V b_low, typename L::V p) {
+CORRECT_ROUNDING_INLINE typename L::V dekker_error(typename L::V a_high, typename L::V a_low,
+                                                   typename L::V b_high, typename L::V b_low,
+                                                   typename L::V p) {
   return ((L::product(a_high, b_high) - p) + L::product(a_high, b_low) +
           L::product(a_low, b_high)) +
          L::product(a_low, b_low);
@@ -88,7 +95,8 @@ inline typename L::V dekker_error(typename L::V a_high, typename L::V a_low, typ
 
 // (hi + lo) * b as a double-double; with lo = 0 exactly the product.
 template <class L>
-inline LaneDoubleDouble<L> lane_times(typename L::V hi, typename L::V lo, typename L::V b) {
+CORRECT_ROUNDING_INLINE LaneDoubleDouble<L> lane_times(typename L::V hi, typename L::V lo,
+                                                       typename L::V b) {
   const typename L::V p = L::product(hi, b);
   if constexpr (L::fused) {
     return {p, L::fused_multiply_add(lo, b, L::fused_multiply_subtract(hi, b, p))};
@@ -103,16 +111,21 @@ inline LaneDoubleDouble<L> lane_times(typename L::V hi, typename L::V lo, typena
 // for the bound.
 template <class L>
 struct LaneSum {
-  typename L::V sum = L::broadcast(0.0), errors = L::broadcast(0.0), weight = L::broadcast(0.0);
+  typename L::V sum, errors, weight;
 
-  void add(typename L::V hi, typename L::V lo) {
+  // Written out rather than left to the compiler, so that it is compiled for the lanes' target
+  // like the rest.
+  CORRECT_ROUNDING_INLINE LaneSum()
+      : sum(L::broadcast(0.0)), errors(L::broadcast(0.0)), weight(L::broadcast(0.0)) {}
+
+  CORRECT_ROUNDING_INLINE void add(typename L::V hi, typename L::V lo) {
     const LaneDoubleDouble<L> s = lane_two_sum<L>(sum, hi);
     sum = s.hi;
     errors = L::accumulate(errors, L::accumulate(s.lo, lo));
     weight = L::accumulate(weight, L::abs(hi));
   }
   // Another sum's terms, as one more term.
-  void merge(const LaneSum& other) {
+  CORRECT_ROUNDING_INLINE void merge(const LaneSum& other) {
     add(other.sum, other.errors);
     weight = L::accumulate(weight, other.weight);
   }
@@ -121,8 +134,8 @@ struct LaneSum {
 // The double nearest to any value within `bound` of y + e is y, for y = fl(y + e) and |y| from
 // 2^-960 on. A value at a midpoint is never proven: the exact fallback settles ties.
 template <class L>
-inline typename L::Mask lane_nearest_is_proven(typename L::V y, typename L::V e,
-                                               typename L::V bound) {
+CORRECT_ROUNDING_INLINE typename L::Mask lane_nearest_is_proven(typename L::V y, typename L::V e,
+                                                                typename L::V bound) {
   using V = typename L::V;
   const V magnitude = L::abs(y);
   // 2^floor(log2 |y|), and the unit in the last place of y: 2^-52 of it (exact, as |y| is large
@@ -164,7 +177,7 @@ struct BlockTables {
 // time, one a lane, each multiplying products of earlier chunks. Two entries multiply without
 // error; each further factor adds a little, which the generator's bound counts.
 template <class L>
-inline void lane_products(const BlockTables& t, const double* p, double* pairs) {
+CORRECT_ROUNDING_INLINE void lane_products(const BlockTables& t, const double* p, double* pairs) {
   for (int k = 0; k < t.modes; ++k) {
     pairs[2 * k] = p[k];
     pairs[2 * k + 1] = 0.0;
@@ -182,8 +195,8 @@ inline void lane_products(const BlockTables& t, const double* p, double* pairs) 
 
 // The sums of the lanes first ... first + L::width - 1 of a block, each over its terms.
 template <class L>
-inline LaneSum<L> lane_block_sum(const BlockTables& t, const double* pairs, const LaneBlock& block,
-                                 int first) {
+CORRECT_ROUNDING_INLINE LaneSum<L> lane_block_sum(const BlockTables& t, const double* pairs,
+                                                  const LaneBlock& block, int first) {
   using V = typename L::V;
   // As many rows as the longest lane has terms; the first short_rows with multiples of at most
   // 26 bits in every lane (rows past a lane's last term add zero).
@@ -193,7 +206,8 @@ inline LaneSum<L> lane_block_sum(const BlockTables& t, const double* pairs, cons
   for (int k = 0; k < L::width; ++k)
     if (block.short_terms[first + k] < block.terms[first + k])
       short_rows = std::min<int>(short_rows, block.short_terms[first + k]);
-  const auto add_term = [&](LaneSum<L>& sum, int row, auto short_multiple) {
+  const auto add_term = [&](LaneSum<L>& sum, int row,
+                            auto short_multiple) CORRECT_ROUNDING_LAMBDA_INLINE {
     const LaneProducts& products = t.products[row];
     V hi, lo;
     L::gather_pairs(
@@ -220,7 +234,7 @@ inline LaneSum<L> lane_block_sum(const BlockTables& t, const double* pairs, cons
   // sum_chains sums over alternate rows (lanes.h), so that their chains of additions overlap.
   LaneSum<L> sums[sum_chains];
   int r = block.first_row;
-  const auto add_rows = [&](int end, auto short_multiple) {
+  const auto add_rows = [&](int end, auto short_multiple) CORRECT_ROUNDING_LAMBDA_INLINE {
     for (; r + sum_chains <= end; r += sum_chains)
       for (int k = 0; k < sum_chains; ++k) add_term(sums[k], r + k, short_multiple);
     for (; r < end; ++r) add_term(sums[0], r, short_multiple);
@@ -231,12 +245,12 @@ inline LaneSum<L> lane_block_sum(const BlockTables& t, const double* pairs, cons
   return sums[0];
 }
 
-// The nearest double to sum / denominator in each lane where the bound proves it (bit k of
-// proven), +0 for an exact 0.
+// A sum's quotient by its denominator as a double-double, value.hi = fl(value.hi + value.lo),
+// and a bound on its error, in each lane.
 template <class L>
-struct LaneQuotient {
-  typename L::V value;
-  unsigned proven;
+struct LaneCertificate {
+  LaneDoubleDouble<L> value;
+  typename L::V bound;
 };
 
 // The quotient as a double-double: q1 and the rest of the division, each of the sum's two parts
@@ -244,8 +258,9 @@ struct LaneQuotient {
 // constant for each lane's sum: its error is at most bound_per_weight * weight * u^2 after the
 // division.
 template <class L>
-inline LaneQuotient<L> lane_quotient(const LaneSum<L>& sum, typename L::V denominator,
-                                     typename L::V bound_per_weight) {
+CORRECT_ROUNDING_INLINE LaneCertificate<L> lane_certificate(const LaneSum<L>& sum,
+                                                            typename L::V denominator,
+                                                            typename L::V bound_per_weight) {
   using V = typename L::V;
   const LaneDoubleDouble<L> s = lane_two_sum<L>(sum.sum, sum.errors);
   const V q1 = s.hi / denominator;
@@ -260,21 +275,37 @@ inline LaneQuotient<L> lane_quotient(const LaneSum<L>& sum, typename L::V denomi
   }
   const V rest = ((s.hi - back_hi) - back_lo) + s.lo;
   const LaneDoubleDouble<L> q = lane_two_sum<L>(q1, rest / denominator);
-  const V bound = L::product(
-      L::product(bound_per_weight, sum.weight) + L::product(L::broadcast(6.0), L::abs(q.hi)),
-      L::broadcast(0x1p-106));
+  return {q, L::product(L::product(bound_per_weight, sum.weight) +
+                            L::product(L::broadcast(6.0), L::abs(q.hi)),
+                        L::broadcast(0x1p-106))};
+}
+
+// The nearest double to each lane's quotient where its certificate proves it (bit k of
+// proven), +0 for an exact 0.
+template <class L>
+struct LaneQuotient {
+  typename L::V value;
+  unsigned proven;
+};
+
+template <class L>
+CORRECT_ROUNDING_INLINE LaneQuotient<L> lane_quotient(const LaneSum<L>& sum,
+                                                      const LaneCertificate<L>& certificate) {
   // Every term zero: the sum is +0, exactly.
   const typename L::Mask zero = L::equal(sum.weight, L::broadcast(0.0));
-  return {L::select(zero, L::broadcast(0.0), q.hi + L::broadcast(0.0)),  // + 0.0: never -0
-          L::lanes_holding(L::either(zero, lane_nearest_is_proven<L>(q.hi, q.lo, bound)))};
+  const LaneDoubleDouble<L>& q = certificate.value;
+  return {
+      L::select(zero, L::broadcast(0.0), q.hi + L::broadcast(0.0)),  // + 0.0: never -0
+      L::lanes_holding(L::either(zero, lane_nearest_is_proven<L>(q.hi, q.lo, certificate.bound)))};
 }
 
 // Every coefficient correctly rounded into *outputs[c]; returns how many the exact fallback
-// exact(coefficient) decided. pairs has room for 2 (modes + step_count) doubles, 32-byte
-// aligned: each product as hi, lo.
-template <class L, class Exact>
-inline int evaluate_blocks(const BlockTables& t, const double* p, double* pairs,
-                           double* const* outputs, Exact exact) {
+// exact(coefficient) decided. pairs has room for 2 (modes + step_count) doubles: each product
+// as hi, lo. observe(c, certificate's hi, lo and bound) sees each coefficient with terms, for
+// tests of the certificate.
+template <class L, class Exact, class Observe>
+CORRECT_ROUNDING_INLINE int evaluate_blocks(const BlockTables& t, const double* p, double* pairs,
+                                            double* const* outputs, Exact exact, Observe observe) {
   for (int c = 0; c < t.coefficient_count; ++c)
     if (t.coefficients[c].count == 0) *outputs[c] = 0.0;
   lane_products<L>(t, p, pairs);
@@ -294,12 +325,15 @@ inline int evaluate_blocks(const BlockTables& t, const double* p, double* pairs,
     for (int g = start; g < stop; ++g) {
       const LaneBlock& block = t.blocks[g / groups_per_block];
       const int first = g % groups_per_block * L::width;
-      const LaneQuotient<L> q =
-          lane_quotient<L>(sums[g - start], L::load(block.denominator.lane + first),
-                           L::load(block.bound_per_weight.lane + first));
+      const LaneCertificate<L> certificate =
+          lane_certificate<L>(sums[g - start], L::load(block.denominator.lane + first),
+                              L::load(block.bound_per_weight.lane + first));
+      const LaneQuotient<L> q = lane_quotient<L>(sums[g - start], certificate);
       for (int k = 0; k < L::width; ++k) {
         if (block.terms[first + k] == 0) continue;
         const int c = block.coefficient[first + k];
+        observe(c, L::lane(certificate.value.hi, k), L::lane(certificate.value.lo, k),
+                L::lane(certificate.bound, k));
         if (q.proven >> k & 1) {
           *outputs[c] = L::lane(q.value, k);
         } else {
@@ -312,7 +346,42 @@ inline int evaluate_blocks(const BlockTables& t, const double* p, double* pairs,
   return fallbacks;
 }
 
-#pragma GCC diagnostic pop
+// One double-double, and a sum of such terms with the same arithmetic as each lane above: for
+// tests of the certificate on sums of their own.
+struct DoubleDouble {
+  double hi, lo;
+};
+
+template <bool fused>
+class CorrectSum {
+ public:
+  void add(DoubleDouble term) { sum_.add(term.hi, term.lo); }
+
+  // (sum) / denominator as a double-double q, q.hi = fl(q.hi + q.lo), and a bound on its error.
+  // bound_per_weight is the generator's constant for this sum: its error is at most
+  // bound_per_weight * weight * u^2 after the division.
+  struct Certificate {
+    DoubleDouble value;
+    double bound;
+  };
+  Certificate certificate(double denominator, double bound_per_weight) const {
+    const auto c = lane_certificate<Lanes>(sum_, denominator, bound_per_weight);
+    return {{c.value.hi, c.value.lo}, c.bound};
+  }
+
+  // The nearest double to (sum) / denominator, +0 for an exact 0. exact() gives the correctly
+  // rounded value where the certificate does not prove it.
+  template <class Exact>
+  double quotient(double denominator, double bound_per_weight, Exact exact) const {
+    const LaneQuotient<Lanes> q =
+        lane_quotient<Lanes>(sum_, lane_certificate<Lanes>(sum_, denominator, bound_per_weight));
+    return q.proven ? q.value : exact();
+  }
+
+ private:
+  using Lanes = OneLane<fused>;
+  LaneSum<Lanes> sum_;
+};
 
 }  // namespace correct_rounding
 

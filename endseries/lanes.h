@@ -1,8 +1,10 @@
 // Several doubles at once for the correctly rounded evaluation: each "lanes" type below offers
 // the same operations on `width` doubles, and correct_rounding.h writes its arithmetic once for
-// all of them. ScalarLanes is one double (any processor); Sse2Lanes two (every x86-64
-// processor, and the 32-bit Windows build, which requires SSE2); AvxLanes four, with fused
-// multiply-adds, for processors that have AVX and FMA (chosen at run time).
+// all of them. ScalarLanes is one double (any processor and compiler), with Veltkamp/Dekker
+// products or, as FusedScalarLanes, fused multiply-adds; Sse2Lanes two doubles (every x86-64
+// processor, and the 32-bit builds, which require SSE2); AvxLanes four, with fused
+// multiply-adds, for processors that have AVX and FMA (chosen at run time). The SIMD types
+// need GCC's or clang's vector extensions; any other compiler takes ScalarLanes.
 //
 // Every product that feeds a sum goes through product(), which keeps it rounded: the error-free
 // transformations need each product to be the one double the code names, and a compiler that
@@ -11,6 +13,9 @@
 // it costs no instruction.
 #ifndef ENDSERIES_LANES_H
 #define ENDSERIES_LANES_H
+
+// Before anything else: the one arithmetic of every source that includes this header.
+#include "floating_point.h"
 
 #include <bit>
 #include <cmath>
@@ -41,11 +46,12 @@ inline constexpr int sum_chains = 2;
 inline constexpr std::uint64_t half_of_split_bit = std::uint64_t{1} << 26,
                                split_low_bits = (std::uint64_t{1} << 27) - 1;
 
-struct ScalarLanes {
+template <bool Fused>
+struct OneLane {
   using V = double;
   using Mask = bool;
   static constexpr int width = 1;
-  static constexpr bool fused = false;
+  static constexpr bool fused = Fused;
 
   static V broadcast(double x) { return x; }
   static V load(const double* p) { return *p; }
@@ -58,6 +64,13 @@ struct ScalarLanes {
     asm("" : "+w"(p));
 #endif
     return p;
+  }
+  // a * b - c and a * b + c, each rounded once.
+  static V fused_multiply_subtract(V a, V b, V c) {
+    return std::fma(a, b, -c);
+  }
+  static V fused_multiply_add(V a, V b, V c) {
+    return std::fma(a, b, c);
   }
   // acc + x, rounded once.
   static V accumulate(V acc, V x) {
@@ -119,6 +132,8 @@ struct ScalarLanes {
     pairs[1] = lo;
   }
 };
+using ScalarLanes = OneLane<false>;
+using FusedScalarLanes = OneLane<true>;
 
 #if CORRECT_ROUNDING_X86_LANES
 
@@ -162,7 +177,7 @@ struct Sse2Lanes {
 
   template <class Offset>
   static void gather_pairs(const double* pairs, Offset offset, V& hi, V& lo) {
-    const V first = _mm_load_pd(pairs + offset(0)), second = _mm_load_pd(pairs + offset(1));
+    const V first = _mm_loadu_pd(pairs + offset(0)), second = _mm_loadu_pd(pairs + offset(1));
     hi = _mm_unpacklo_pd(first, second);
     lo = _mm_unpackhi_pd(first, second);
   }
@@ -171,13 +186,12 @@ struct Sse2Lanes {
     return _mm_loadh_pd(_mm_load_sd(values + index(0)), values + index(1));
   }
   static void store_pairs(double* pairs, V hi, V lo) {
-    _mm_store_pd(pairs, _mm_unpacklo_pd(hi, lo));
-    _mm_store_pd(pairs + 2, _mm_unpackhi_pd(hi, lo));
+    _mm_storeu_pd(pairs, _mm_unpacklo_pd(hi, lo));
+    _mm_storeu_pd(pairs + 2, _mm_unpackhi_pd(hi, lo));
   }
 };
 
-// Only inlined into functions compiled for AVX and FMA (see CORRECT_ROUNDING_AVX_TARGET), so no
-// vector ever passes a call between code of different targets.
+// Compiled for AVX and FMA, and called only from code compiled so (rounded_series_fused.cpp).
 #define CORRECT_ROUNDING_AVX_TARGET __attribute__((target("avx,fma")))
 
 struct AvxLanes {
@@ -239,10 +253,10 @@ struct AvxLanes {
   template <class Offset>
   CORRECT_ROUNDING_AVX_TARGET static void gather_pairs(const double* pairs, Offset offset, V& hi,
                                                        V& lo) {
-    const V even = _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_load_pd(pairs + offset(0))),
-                                        _mm_load_pd(pairs + offset(2)), 1);
-    const V odd = _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_load_pd(pairs + offset(1))),
-                                       _mm_load_pd(pairs + offset(3)), 1);
+    const V even = _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loadu_pd(pairs + offset(0))),
+                                        _mm_loadu_pd(pairs + offset(2)), 1);
+    const V odd = _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loadu_pd(pairs + offset(1))),
+                                       _mm_loadu_pd(pairs + offset(3)), 1);
     hi = _mm256_unpacklo_pd(even, odd);
     lo = _mm256_unpackhi_pd(even, odd);
   }
@@ -252,11 +266,26 @@ struct AvxLanes {
   }
   CORRECT_ROUNDING_AVX_TARGET static void store_pairs(double* pairs, V hi, V lo) {
     const V low_halves = _mm256_unpacklo_pd(hi, lo), high_halves = _mm256_unpackhi_pd(hi, lo);
-    _mm256_store_pd(pairs, _mm256_permute2f128_pd(low_halves, high_halves, 0x20));
-    _mm256_store_pd(pairs + 4, _mm256_permute2f128_pd(low_halves, high_halves, 0x31));
+    _mm256_storeu_pd(pairs, _mm256_permute2f128_pd(low_halves, high_halves, 0x20));
+    _mm256_storeu_pd(pairs + 4, _mm256_permute2f128_pd(low_halves, high_halves, 0x31));
   }
 };
 
+#endif
+
+// This processor's lanes: UnfusedLanes everywhere; FusedLanes where fused multiply-adds may be
+// had (x86, when the processor has AVX and FMA; 64-bit ARM, always).
+#if CORRECT_ROUNDING_X86_LANES
+using UnfusedLanes = Sse2Lanes;
+using FusedLanes = AvxLanes;
+#define CORRECT_ROUNDING_FUSED_LANES 1
+#elif defined(__aarch64__)
+using UnfusedLanes = ScalarLanes;
+using FusedLanes = FusedScalarLanes;
+#define CORRECT_ROUNDING_FUSED_LANES 1
+#else
+using UnfusedLanes = ScalarLanes;
+#define CORRECT_ROUNDING_FUSED_LANES 0
 #endif
 
 }  // namespace correct_rounding

@@ -23,4 +23,15 @@ int end_series_rounded_fused(EndSeriesRows rows, const double* p);
 // every coefficient by the exact fallback alone (within the domain).
 void end_series_exact(EndSeriesRows rows, const double* p);
 
+// For tests of the certificate: each coefficient's quotient as a double-double, hi = fl(hi +
+// lo), and the bound on its error that decides whether hi is proven its nearest double, as the
+// correctly rounded evaluation with Dekker products (fused false) or fused multiply-adds
+// computes them, into out[4 * end_series_coefficients] (rows A, B, C, D); zeros for the
+// coefficients without terms. False, and nothing written, where the processor has no fused
+// multiply-adds.
+struct EndSeriesCertificate {
+  double hi, lo, bound;
+};
+bool end_series_certificates(bool fused, const double* p, EndSeriesCertificate* out);
+
 #endif

@@ -15,6 +15,7 @@
 
 #include "correct_rounding.h"
 #include "end_series_tables.h"
+#include "rounded_series.h"
 #include "table_code.h"
 #include "tables.h"
 
@@ -64,12 +65,18 @@ mpq_class distance_to_a_midpoint(const mpq_class& value) {
   return up < down ? up : down;
 }
 
-// Each term of a coefficient errs by at most 15 u^2 of its magnitude (four products and the
-// multiple, each below 3 u^2). The high parts add without error; their errors and the low parts
-// gather in one double, two roundings a term, each below u times 1.01 times the magnitudes so
-// far. Over N terms that is below (3 N^2 + 10 N + 30) u^2 times their magnitudes, with the two
-// alternate partial sums, merged, counted as N = terms + 4; the constant is that over the
-// denominator, rounded up. The term counts and denominators come from the exact table.
+// The derivation, restated from the evaluation: a term of k entries is formed from its first
+// entry in k steps (the multiple last), the j-th adding at most (2 j - 1) u^2 of its magnitude
+// and the first none, so each term errs by at most (D^2 - 1) u^2, D the largest degree, and its
+// low part is at most D u of its high part. The high parts add without error; their errors and
+// the low parts gather in one double, two roundings a term, at most u^2 ((k + D + 1) A + D |h|)
+// at term k, A the sum of the terms' |high parts|: u^2 A (n^2 / 2 + (D + 3/2) n + D) over n.
+// Two chains over alternate terms, merged, add at most u^2 A (2 n + 3 D + 2). In all the sum
+// errs by at most G(n) u^2 A, G(n) = n^2 / 2 + (D + 7/2) n + D^2 + 4 D + 1. The constant is
+// F(n) = 3 N^2 + 10 N + 30, N = n + 4, over the denominator, rounded up: it must cover G(n)
+// over the denominator with room for the factors of 1 + 2^-40 the derivation drops and the
+// three roundings of the bound's evaluation. The term counts and denominators come from the
+// exact table.
 TEST(Certificate, EveryBoundConstantFollowsFromItsTermCountAndDenominator) {
   for (Series s : expansion::all_series) {
     for (int j = 0; j < end_series_coefficients; ++j) {
@@ -91,6 +98,12 @@ TEST(Certificate, EveryBoundConstantFollowsFromItsTermCountAndDenominator) {
       bound.canonicalize();
       const mpq_class constant(c.bound_per_weight);
       EXPECT_GE(constant, bound) << c.bound_per_weight << " is below " << bound.get_d();
+      const int D = end_series_largest_degree;
+      const mpq_class count = static_cast<unsigned long>(terms.size());
+      const mpq_class derived =
+          (count * count / 2 + (D + mpq_class(7, 2)) * count + D * D + 4 * D + 1) / denominator;
+      EXPECT_GE(constant, derived * (1 + mpq_class(1, mpz_class(1) << 30)))
+          << c.bound_per_weight << " does not cover the derivation's " << derived.get_d();
       // Rounded up by a few units in the last place, no more.
       EXPECT_LE(constant, bound * (1 + mpq_class(1, mpz_class(1) << 50)))
           << c.bound_per_weight << " is far above " << bound.get_d();
@@ -227,21 +240,18 @@ struct Worst {
   std::string where;
 };
 
-// Every coefficient's double-double quotient at p against its exact value: the error never
-// exceeds the certificate's bound.
+// Every coefficient's double-double quotient at p, as the correctly rounded evaluation computes
+// it, against its exact value: the error never exceeds the certificate's bound.
 template <bool fused>
 void expect_within_bounds(const std::vector<double>& p, const std::string& where, Worst& worst) {
-  DoubleDouble products[end_series_product_count];
-  correct_rounding::form_products<fused>(p.data(), end_series_modes, end_series_product_steps,
-                                         end_series_product_count - end_series_modes, products);
+  EndSeriesCertificate certificates[4 * end_series_coefficients];
+  if (!end_series_certificates(fused, p.data(), certificates)) return;  // no fused multiply-add
   for (Series s : expansion::all_series) {
     for (int j = 0; j < end_series_coefficients; ++j) {
       const Coefficient& c = generated(s, j);
       if (c.count == 0) continue;
-      const auto [q, bound] =
-          correct_rounding::coefficient_sum<fused>(products, end_series_terms, c)
-              .certificate(c.denominator, c.bound_per_weight);
-      const mpq_class error = abs(mpq_class(q.hi) + mpq_class(q.lo) - exact_coefficient(s, j, p));
+      const auto [hi, lo, bound] = certificates[static_cast<int>(s) * end_series_coefficients + j];
+      const mpq_class error = abs(mpq_class(hi) + mpq_class(lo) - exact_coefficient(s, j, p));
       EXPECT_LE(error, mpq_class(bound))
           << where << ": " << name(s, j) << " errs by " << error.get_d() << ", bound " << bound;
       if (bound == 0) continue;
