@@ -40,11 +40,11 @@ struct ProductStep {
   std::uint8_t entry;  // the entry multiplied in
 };
 
-// One term of a coefficient: an integer multiple of a product of entries.
+// One term of a coefficient, for the exact fallback: an integer multiple of a product of
+// entries, and the product's factors.
 struct ProductTerm {
-  double multiple;        // an integer below 2^significand_bits in magnitude
-  std::uint16_t product;  // index in the products
-  std::uint8_t degree;    // for the exact fallback: the product's factors
+  double multiple;  // an integer below 2^significand_bits in magnitude
+  std::uint8_t degree;
   std::uint8_t factors[largest_degree];
 };
 

@@ -531,7 +531,6 @@ CorrectlyRounded correctly_rounded_tables(const SeriesSet& table, const ProductP
                     std::to_string(correct_rounding::largest_degree) + ")");
         code.largest_degree = std::max(code.largest_degree, monomial.degree());
         code.terms += "    {" + integer_literal(integer) + ", " +
-                      std::to_string(index.at(monomial.packed)) + ", " +
                       std::to_string(monomial.degree()) + ", " + factor_list(monomial) + "},\n";
       }
       const double bound = bound_per_weight(form.terms.size(), form.denominator);
@@ -659,8 +658,8 @@ Unit end_series_unit(const SeriesSet& table, const expansion::TableDefinition& d
                ";\ninline constexpr correct_rounding::ProductStep end_series_product_steps[] = "
                "{\n" +
                rounded.product_steps +
-               "};\n\n// Every term of every coefficient: its integer multiple, its product, and "
-               "the product's\n// factors for the exact fallback.\n"
+               "};\n\n// Every term of every coefficient, for the exact fallback: its integer "
+               "multiple and its\n// product's factors.\n"
                "inline constexpr correct_rounding::ProductTerm end_series_terms[] = {\n" +
                rounded.terms +
                "};\n\n// Each coefficient's terms (first, count), denominator and error bound "
