@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
 #include <random>
 #include <vector>
 
@@ -57,8 +58,10 @@ std::vector<std::vector<double>> mode_vectors(int length) {
 }
 
 // One way of evaluating the series, over random vectors: uniform entries in [-1, 1] (range 0),
-// or such that B_0 = (p_1 + p_3 + ... + p_13) / 2 is a rounding tie (range 1), which only the
-// exact fallback decides.
+// where sums of a few entries over 2 are often exact rounding ties; such that B_0 = (p_1 + p_3 +
+// ... + p_13) / 2 is a rounding tie (range 1), which only the exact fallback decides; or
+// uniform entries scaled by 2^-30 ... 2^30 (range 2), where ties are rare, so that the
+// correctly rounded ways are timed without the fallback.
 template <class Evaluate>
 void EndSeries(benchmark::State& state, Evaluate evaluate) {
   auto inputs = mode_vectors(end_series_modes);
@@ -68,6 +71,12 @@ void EndSeries(benchmark::State& state, Evaluate evaluate) {
       p[1] = 1;
       p[3] = 0x1p-53;
     }
+  if (state.range(0) == 2) {
+    std::mt19937_64 random(5);
+    std::uniform_int_distribution<int> exponent(-30, 30);
+    for (auto& p : inputs)
+      for (double& x : p) x = std::ldexp(x, exponent(random));
+  }
   double a[end_series_coefficients], b[end_series_coefficients], c[end_series_coefficients],
       d[end_series_coefficients];
   std::size_t i = 0;
@@ -128,10 +137,10 @@ void GenerateSixteenModesToWeight18(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(expansion::transfer_matrix_expansion(16, 8, 18));
 }
 
-BENCHMARK_CAPTURE(EndSeries, shipped, end_series)->Arg(0)->Arg(1);
-BENCHMARK_CAPTURE(EndSeries, plain, end_series_plain)->Arg(0);
-BENCHMARK_CAPTURE(EndSeries, rounded_unfused, end_series_rounded_unfused)->Arg(0)->Arg(1);
-BENCHMARK_CAPTURE(EndSeries, rounded_fused, end_series_rounded_fused)->Arg(0)->Arg(1);
+BENCHMARK_CAPTURE(EndSeries, shipped, end_series)->Arg(0)->Arg(1)->Arg(2);
+BENCHMARK_CAPTURE(EndSeries, plain, end_series_plain)->Arg(0)->Arg(2);
+BENCHMARK_CAPTURE(EndSeries, rounded_unfused, end_series_rounded_unfused)->Arg(0)->Arg(1)->Arg(2);
+BENCHMARK_CAPTURE(EndSeries, rounded_fused, end_series_rounded_fused)->Arg(0)->Arg(1)->Arg(2);
 BENCHMARK_CAPTURE(EndSeries, exact_fallback_alone, end_series_exact)->Arg(0);
 BENCHMARK(GenerateEndSeriesUnit)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(TermByTerm, end_series, expansion::end_series_table(), end_series_modes);
