@@ -1,10 +1,12 @@
 // The end-point series side by side: end_series as shipped (correctly rounded), each of its
 // ways forced (plain straight-line doubles, double-double with Dekker or fused products, the
-// exact fallback alone), and a term-by-term evaluation of the same tables; the residual
-// estimate against term by term; and the time to generate the tables.
+// exact fallback alone), each correctly rounded way against plain in one run, and a term-by-term
+// evaluation of the same tables; the residual estimate against term by term; and the time to
+// generate the tables.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -57,36 +59,71 @@ std::vector<std::vector<double>> mode_vectors(int length) {
   return vectors;
 }
 
-// One way of evaluating the series, over random vectors: uniform entries in [-1, 1] (range 0),
-// where sums of a few entries over 2 are often exact rounding ties; such that B_0 = (p_1 + p_3 +
-// ... + p_13) / 2 is a rounding tie (range 1), which only the exact fallback decides; or
-// uniform entries scaled by 2^-30 ... 2^30 (range 2), where ties are rare, so that the
-// correctly rounded ways are timed without the fallback.
-template <class Evaluate>
-void EndSeries(benchmark::State& state, Evaluate evaluate) {
+// The inputs of the benchmarks below, by range: uniform entries in [-1, 1] (0), where sums of a
+// few entries over 2 are often exact rounding ties; such that B_0 = (p_1 + p_3 + ... + p_13) / 2
+// is a rounding tie (1), which only the exact fallback decides; or uniform entries scaled by
+// 2^-30 ... 2^30 (2), where ties are rare, so that the correctly rounded ways are timed without
+// the fallback.
+std::vector<std::vector<double>> series_inputs(int kind) {
   auto inputs = mode_vectors(end_series_modes);
-  if (state.range(0) == 1)
+  if (kind == 1)
     for (auto& p : inputs) {
       std::fill(p.begin(), p.end(), 0.0);
       p[1] = 1;
       p[3] = 0x1p-53;
     }
-  if (state.range(0) == 2) {
+  if (kind == 2) {
     std::mt19937_64 random(5);
     std::uniform_int_distribution<int> exponent(-30, 30);
     for (auto& p : inputs)
       for (double& x : p) x = std::ldexp(x, exponent(random));
   }
+  return inputs;
+}
+
+struct SeriesRows {
   double a[end_series_coefficients], b[end_series_coefficients], c[end_series_coefficients],
       d[end_series_coefficients];
+  EndSeriesRows rows() { return {a, b, c, d}; }
+};
+
+// One way of evaluating the series, over the inputs of its range.
+template <class Evaluate>
+void EndSeries(benchmark::State& state, Evaluate evaluate) {
+  const auto inputs = series_inputs(static_cast<int>(state.range(0)));
+  SeriesRows rows;
   std::size_t i = 0;
   for (auto _ : state) {
-    evaluate(EndSeriesRows{a, b, c, d}, inputs[i++ % inputs.size()].data());
-    benchmark::DoNotOptimize(a);
-    benchmark::DoNotOptimize(b);
-    benchmark::DoNotOptimize(c);
-    benchmark::DoNotOptimize(d);
+    evaluate(rows.rows(), inputs[i++ % inputs.size()].data());
+    benchmark::DoNotOptimize(rows);
   }
+}
+
+// One way against the plain evaluation, side by side in one run: batches of calls alternate
+// between the two, each batch timed on its own, so that the machine's changes of speed fall on
+// both. The time reported is the way's for a batch, one call on each input; the counter
+// per_plain is its total over plain's.
+template <class Evaluate>
+void EndSeriesPerPlain(benchmark::State& state, Evaluate evaluate) {
+  using Clock = std::chrono::steady_clock;
+  const auto inputs = series_inputs(static_cast<int>(state.range(0)));
+  SeriesRows rows;
+  const auto batch = [&](auto way) {
+    const auto start = Clock::now();
+    for (const auto& p : inputs) {
+      way(rows.rows(), p.data());
+      benchmark::DoNotOptimize(rows);
+    }
+    return std::chrono::duration<double>(Clock::now() - start).count();
+  };
+  double way_seconds = 0, plain_seconds = 0;
+  for (auto _ : state) {
+    const double seconds = batch(evaluate);
+    plain_seconds += batch(end_series_plain);
+    way_seconds += seconds;
+    state.SetIterationTime(seconds);
+  }
+  state.counters["per_plain"] = way_seconds / plain_seconds;
 }
 
 // The size of the generated code: the plain evaluation's operations and the unit's bytes.
@@ -142,6 +179,15 @@ BENCHMARK_CAPTURE(EndSeries, plain, end_series_plain)->Arg(0)->Arg(2);
 BENCHMARK_CAPTURE(EndSeries, rounded_unfused, end_series_rounded_unfused)->Arg(0)->Arg(1)->Arg(2);
 BENCHMARK_CAPTURE(EndSeries, rounded_fused, end_series_rounded_fused)->Arg(0)->Arg(1)->Arg(2);
 BENCHMARK_CAPTURE(EndSeries, exact_fallback_alone, end_series_exact)->Arg(0);
+BENCHMARK_CAPTURE(EndSeriesPerPlain, shipped, end_series)->Arg(0)->Arg(2)->UseManualTime();
+BENCHMARK_CAPTURE(EndSeriesPerPlain, rounded_unfused, end_series_rounded_unfused)
+    ->Arg(0)
+    ->Arg(2)
+    ->UseManualTime();
+BENCHMARK_CAPTURE(EndSeriesPerPlain, rounded_fused, end_series_rounded_fused)
+    ->Arg(0)
+    ->Arg(2)
+    ->UseManualTime();
 BENCHMARK(GenerateEndSeriesUnit)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(TermByTerm, end_series, expansion::end_series_table(), end_series_modes);
 BENCHMARK(ResidualStraightLine);
