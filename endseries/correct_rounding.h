@@ -231,7 +231,9 @@ CORRECT_ROUNDING_INLINE LaneSum<L> lane_block_sum(const BlockTables& t, const do
       sum.add(product, error + L::product(lo, multiple));
     }
   };
-  // sum_chains sums over alternate rows (lanes.h), so that their chains of additions overlap.
+  // Two sums over alternate rows, so that their chains of additions overlap (even in 32-bit
+  // code, with its 8 vector registers, that measures faster than one).
+  constexpr int sum_chains = 2;
   LaneSum<L> sums[sum_chains];
   int r = block.first_row;
   const auto add_rows = [&](int end, auto short_multiple) CORRECT_ROUNDING_LAMBDA_INLINE {

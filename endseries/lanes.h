@@ -30,14 +30,6 @@
 
 namespace correct_rounding {
 
-// 32-bit x86 code has 8 vector registers: there each sum keeps one chain of additions, which
-// fits in them, rather than two over alternate terms, which would spill to memory.
-#if defined(__i386__)
-inline constexpr int sum_chains = 1;
-#else
-inline constexpr int sum_chains = 2;
-#endif
-
 // Halves of a double for Veltkamp/Dekker products: value = high + low exactly, each with at most
 // 26 significant bits, so that the product of two halves is exact. high is the value rounded to
 // 26 bits (ties away from zero) by adding half a unit of the 27th bit to the bit pattern and

@@ -392,9 +392,9 @@ namespace {
 // are rounded once each. As |e_k + l_k| <= u (A + D |h_k|) (1 + eta) and
 // |E_{k-1} + f_k| <= u (k + D) A (1 + eta), the roundings of term k are at most
 // u^2 ((k + D + 1) A + D |h_k|) (1 + eta): over n terms u^2 A (n^2 / 2 + (D + 3/2) n + D).
-//   Two chains over alternate terms (sum_chains), the odd one's (S, E) then added to the even
-// one as a term: their own roundings are at most those of one chain of n terms, and the merge
-// adds two, at most u^2 A (2 n + 3 D + 2) (1 + eta). S + E splits exactly (two-sum), and
+//   Two chains over alternate terms, the odd one's (S, E) then added to the even one as a
+// term: their own roundings are at most those of one chain of n terms, and the merge adds two,
+// at most u^2 A (2 n + 3 D + 2) (1 + eta). S + E splits exactly (two-sum), and
 // |S + E - sum m_i P_i| <= u^2 A G(n) (1 + eta), G(n) = n^2 / 2 + (D + 7/2) n + D^2 + 4 D + 1.
 //   The weight, magnitudes rounded once a term, is W >= A (1 - 2^-40).
 //   Division. q1 = fl(s_hi / d); s_hi - q1 d is exact (two-product, Sterbenz, and the
