@@ -188,7 +188,7 @@ CORRECT_ROUNDING_INLINE void lane_products(const BlockTables& t, const double* p
     L::gather_pairs(
         pairs, [step](int k) { return std::size_t{2} * step[k].left; }, hi, lo);
     const LaneDoubleDouble<L> formed =
-        lane_times<L>(hi, lo, L::gather(p, [step](int k) { return step[k].entry; }));
+        lane_times<L>(hi, lo, L::from_lanes([p, step](int k) { return p[step[k].entry]; }));
     L::store_pairs(pairs + 2 * (t.modes + i), formed.hi, formed.lo);
   }
 }
@@ -327,9 +327,13 @@ CORRECT_ROUNDING_INLINE int evaluate_blocks(const BlockTables& t, const double* 
     for (int g = start; g < stop; ++g) {
       const LaneBlock& block = t.blocks[g / groups_per_block];
       const int first = g % groups_per_block * L::width;
-      const LaneCertificate<L> certificate =
-          lane_certificate<L>(sums[g - start], L::load(block.denominator.lane + first),
-                              L::load(block.bound_per_weight.lane + first));
+      // Each lane's denominator and bound constant, from its coefficient.
+      const auto of_lane = [&](int k) -> const Coefficient& {
+        return t.coefficients[block.coefficient[first + k]];
+      };
+      const LaneCertificate<L> certificate = lane_certificate<L>(
+          sums[g - start], L::from_lanes([&](int k) { return of_lane(k).denominator; }),
+          L::from_lanes([&](int k) { return of_lane(k).bound_per_weight; }));
       const LaneQuotient<L> q = lane_quotient<L>(sums[g - start], certificate);
       for (int k = 0; k < L::width; ++k) {
         if (block.terms[first + k] == 0) continue;

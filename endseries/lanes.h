@@ -114,9 +114,10 @@ struct OneLane {
     hi = pair[0];
     lo = pair[1];
   }
-  template <class Index>
-  static V gather(const double* values, Index index) {
-    return values[index(0)];
+  // value(k) in each lane k.
+  template <class Value>
+  static V from_lanes(Value value) {
+    return value(0);
   }
   // Lane k's hi and lo to pairs[2 k] and pairs[2 k + 1].
   static void store_pairs(double* pairs, V hi, V lo) {
@@ -173,9 +174,9 @@ struct Sse2Lanes {
     hi = _mm_unpacklo_pd(first, second);
     lo = _mm_unpackhi_pd(first, second);
   }
-  template <class Index>
-  static V gather(const double* values, Index index) {
-    return _mm_loadh_pd(_mm_load_sd(values + index(0)), values + index(1));
+  template <class Value>
+  static V from_lanes(Value value) {
+    return _mm_set_pd(value(1), value(0));
   }
   static void store_pairs(double* pairs, V hi, V lo) {
     _mm_storeu_pd(pairs, _mm_unpacklo_pd(hi, lo));
@@ -252,9 +253,9 @@ struct AvxLanes {
     hi = _mm256_unpacklo_pd(even, odd);
     lo = _mm256_unpackhi_pd(even, odd);
   }
-  template <class Index>
-  CORRECT_ROUNDING_AVX_TARGET static V gather(const double* values, Index index) {
-    return _mm256_set_pd(values[index(3)], values[index(2)], values[index(1)], values[index(0)]);
+  template <class Value>
+  CORRECT_ROUNDING_AVX_TARGET static V from_lanes(Value value) {
+    return _mm256_set_pd(value(3), value(2), value(1), value(0));
   }
   CORRECT_ROUNDING_AVX_TARGET static void store_pairs(double* pairs, V hi, V lo) {
     const V low_halves = _mm256_unpacklo_pd(hi, lo), high_halves = _mm256_unpackhi_pd(hi, lo);

@@ -85,8 +85,9 @@ struct LaneBlock {
   std::uint16_t terms[block_lanes];  // of each lane's coefficient; 0 for an empty lane
   // Of those, the first so many have multiples of at most 26 significant bits (low half 0).
   std::uint16_t short_terms[block_lanes];
-  std::uint8_t coefficient[block_lanes];      // each lane's index in the coefficients
-  LaneDoubles denominator, bound_per_weight;  // each lane's, as in its Coefficient
+  // Each lane's index in the coefficients, whose denominator and bound constant it takes (0 in
+  // an empty lane, whose sum is 0 and is not written).
+  std::uint8_t coefficient[block_lanes];
 };
 
 }  // namespace correct_rounding

@@ -499,7 +499,6 @@ CorrectlyRounded correctly_rounded_tables(const SeriesSet& table, const ProductP
     int coefficient;  // index in the coefficient table
     std::string name;
     IntegerTerms form;
-    double bound;
     // Its terms in the order of its lane's rows: those whose multiple is its own high half
     // (at most 26 significant bits) first, which take a shorter Veltkamp/Dekker product.
     std::vector<std::pair<mpz_class, Monomial>> rows;
@@ -539,7 +538,7 @@ CorrectlyRounded correctly_rounded_tables(const SeriesSet& table, const ProductP
                            integer_literal(form.denominator) + ", " + double_literal(bound) +
                            "},  // " + name + "\n";
       first += static_cast<int>(form.terms.size());
-      Sum sum{coefficient, name, form, bound, form.terms, 0};
+      Sum sum{coefficient, name, form, form.terms, 0};
       const auto long_terms =
           std::stable_partition(sum.rows.begin(), sum.rows.end(),
                                 [](const auto& term) { return halves(term.first).second == 0; });
@@ -555,21 +554,18 @@ CorrectlyRounded correctly_rounded_tables(const SeriesSet& table, const ProductP
     for (std::size_t k = b; k < b + lanes; ++k)
       block.push_back(k < sums.size() ? &sums[k] : nullptr);
     std::size_t rows = 0;
-    std::vector<std::string> terms, short_terms, coefficients, denominators, bounds, names;
+    std::vector<std::string> terms, short_terms, coefficients, names;
     for (const Sum* sum : block) {
       rows = std::max(rows, sum ? sum->form.terms.size() : 0);
       terms.push_back(std::to_string(sum ? sum->form.terms.size() : 0));
       short_terms.push_back(std::to_string(sum ? sum->short_terms : 0));
       coefficients.push_back(std::to_string(sum ? sum->coefficient : 0));
-      denominators.push_back(sum ? integer_literal(sum->form.denominator) : "1.0");
-      bounds.push_back(sum ? double_literal(sum->bound) : "0.0");
       names.push_back(sum ? sum->name : "none");
     }
     require(code.lane_rows + rows <= std::numeric_limits<std::uint16_t>::max(),
             "more than 65535 rows of blocks");
     code.blocks += "    {" + std::to_string(code.lane_rows) + ", " + lane_list(terms) + ", " +
-                   lane_list(short_terms) + ", " + lane_list(coefficients) + ", {" +
-                   lane_list(denominators) + "}, {" + lane_list(bounds) + "}},  // " +
+                   lane_list(short_terms) + ", " + lane_list(coefficients) + "},  // " +
                    lane_list(names) + "\n";
     for (std::size_t r = 0; r < rows; ++r) {
       std::vector<std::string> multiples, highs, lows, indices;
@@ -668,8 +664,9 @@ Unit end_series_unit(const SeriesSet& table, const expansion::TableDefinition& d
                "    end_series_coefficient_sums[4 * end_series_coefficients] = {\n" +
                rounded.coefficients +
                "};\n\n// The same sums side by side: blocks of coefficients, one a lane (its "
-               "terms, coefficient,\n// denominator and bound constant), and the rows of "
-               "every block: each lane's multiple,\n// the multiple's 26-bit halves, and "
+               "terms, those with\n// multiples of at most 26 bits, and its coefficient), and "
+               "the rows of every block: each\n// lane's multiple, the multiple's 26-bit halves, "
+               "and "
                "where its product lies among the products as\n// pairs (hi, lo).\ninline constexpr "
                "int end_series_block_count = " +
                std::to_string(rounded.block_count) +
