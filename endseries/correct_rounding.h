@@ -233,18 +233,19 @@ CORRECT_ROUNDING_INLINE LaneSum<L> lane_block_sum(const BlockTables& t, const do
   };
   // Two sums over alternate rows, so that their chains of additions overlap (even in 32-bit
   // code, with its 8 vector registers, that measures faster than one).
-  constexpr int sum_chains = 2;
-  LaneSum<L> sums[sum_chains];
+  LaneSum<L> even, odd;
   int r = block.first_row;
   const auto add_rows = [&](int end, auto short_multiple) CORRECT_ROUNDING_LAMBDA_INLINE {
-    for (; r + sum_chains <= end; r += sum_chains)
-      for (int k = 0; k < sum_chains; ++k) add_term(sums[k], r + k, short_multiple);
-    for (; r < end; ++r) add_term(sums[0], r, short_multiple);
+    for (; r + 1 < end; r += 2) {
+      add_term(even, r, short_multiple);
+      add_term(odd, r + 1, short_multiple);
+    }
+    if (r < end) add_term(even, r++, short_multiple);
   };
   if constexpr (!L::fused) add_rows(block.first_row + short_rows, std::true_type{});
   add_rows(block.first_row + rows, std::false_type{});
-  for (int k = 1; k < sum_chains; ++k) sums[0].merge(sums[k]);
-  return sums[0];
+  even.merge(odd);
+  return even;
 }
 
 // A sum's quotient by its denominator as a double-double, value.hi = fl(value.hi + value.lo),
