@@ -36,6 +36,13 @@ function(add_windows_build name toolchain suffix compiler)
                      ${CMAKE_BINARY_DIR}/wineprefix)
     set_tests_properties(${name}_modules_match_linux_under_wine PROPERTIES TIMEOUT 300
                          RESOURCE_LOCK wineprefix)
+    # Every correctly rounded way of this build (Dekker products and, where the processor has
+    # them, fused ones) gives the exact fallback's bits; the program checks that before it
+    # times anything, and one round of timing is all it is asked for here.
+    add_test(NAME ${name}_rounded_paths_agree_under_wine
+             COMMAND bash -c "cd '${${name}_DIR}/windows_compute' && WINEPREFIX='${CMAKE_BINARY_DIR}/wineprefix' WINEDEBUG=-all '${WINE}' series_compute_timing.exe 1")
+    set_tests_properties(${name}_rounded_paths_agree_under_wine PROPERTIES TIMEOUT 300
+                         RESOURCE_LOCK wineprefix)
   endif()
 endfunction()
 
