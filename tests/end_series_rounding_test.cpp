@@ -9,8 +9,10 @@
 #include <functional>
 #include <optional>
 #include <random>
+#include <string>
 #include <vector>
 
+#include "exact_coefficient.h"
 #include "rounded_series.h"
 #include "series_tables.h"
 #include "table_code.h"
@@ -336,6 +338,61 @@ TEST(EndSeriesRounding, TheExactFallbackAloneIsCorrectlyRounded) {
     const Modes p = random_modes([&](int k) { return std::ldexp(uniform(random), -3 * k); });
     expect_exact_fallback_rounded(p, "scaled", trial);
   }
+}
+
+// The fallback's value of a table against the exact one.
+void expect_exact_fallback_of(const std::vector<correct_rounding::ProductTerm>& terms,
+                              double denominator, const Modes& p, const std::string& what) {
+  mpq_class exact = 0;
+  for (const auto& term : terms) {
+    mpq_class product = term.multiple;
+    for (int f = 0; f < term.degree; ++f) product *= mpq_class(p[term.factors[f]]);
+    exact += product;
+  }
+  const double got = correct_rounding::exact_coefficient(
+      terms.data(), static_cast<int>(terms.size()), denominator, p.data());
+  EXPECT_EQ(std::bit_cast<std::uint64_t>(got),
+            std::bit_cast<std::uint64_t>(nearest(exact / mpq_class(denominator))))
+      << what;
+}
+
+// The fallback holds for any table its contract allows, not only for the shapes of the
+// generated ones: linear sums with large odd multiples (whose products are not exact in a
+// double), over powers of two and other denominators, and products of several entries.
+TEST(EndSeriesRounding, TheExactFallbackTakesTablesOfAnyShape) {
+  std::mt19937_64 random(29);
+  std::uniform_real_distribution<double> uniform(-1.0, 1.0);
+  std::uniform_int_distribution<int> entry(0, end_series_modes - 1), degree(2, 5),
+      exponent(-40, 40);
+  const double multiples[] = {1, -1, 3, -7, 1023, 9007199254740991.0, -6004799503160661.0};
+  const double denominators[] = {1, 2, 8, 3, 6, 7, 360360};
+  for (int trial = 0; trial < 400; ++trial) {
+    const bool linear = trial % 2 == 0;
+    std::vector<correct_rounding::ProductTerm> terms(2 + trial % 5);
+    for (std::size_t t = 0; t < terms.size(); ++t) {
+      auto& term = terms[t];
+      term.multiple = multiples[(trial + 3 * t) % std::size(multiples)];
+      term.degree = static_cast<std::uint8_t>(linear ? 1 : degree(random));
+      for (int f = 0; f < term.degree; ++f)
+        term.factors[f] = static_cast<std::uint8_t>(entry(random));
+    }
+    const double denominator = denominators[trial / 2 % std::size(denominators)];
+    Modes p(end_series_modes);
+    for (double& x : p) x = std::ldexp(uniform(random), exponent(random));
+    expect_exact_fallback_of(terms, denominator, p,
+                             "trial " + std::to_string(trial) + ": " +
+                                 std::to_string(terms.size()) + (linear ? " linear" : " product") +
+                                 " terms over " + std::to_string(denominator));
+  }
+  // 1 + 3 x with 3 x = 2^-53 + 2^-106: the sum in doubles is the tie 1 + 2^-53 and only the
+  // product's own error, 2^-106, puts the exact value above it, to 1 + 2^-52.
+  Modes p(end_series_modes, 0.0);
+  p[0] = 1.0;
+  p[1] = 0x1.5555555555556p-55;
+  for (double denominator : {1.0, 2.0})
+    expect_exact_fallback_of(
+        {{1.0, 1, {0}}, {3.0, 1, {1}}}, denominator, p,
+        "a tie broken by a product's error, over " + std::to_string(denominator));
 }
 
 }  // namespace
