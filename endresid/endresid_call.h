@@ -4,12 +4,21 @@
 #define ENDRESID_ENDRESID_CALL_H
 
 #include "input_checks.h"
-#include "residual_sums.h"
+#include "residual_estimate.h"
 
 namespace endresid_call {
 
 inline constexpr char module_name[] = "endresid";
 inline constexpr int output_count = 2;
+
+// A call reads `modes` values of its second input and returns output_count 1-by-1 results, the
+// second always residual_constant (for the tests of every gateway).
+struct CallShape {
+  static constexpr int output_count = endresid_call::output_count, modes = residual_modes;
+  static constexpr int output_rows = 1, output_columns = 1;
+  static constexpr int constant_output = 1;
+  static constexpr double constant_value = residual_constant;
+};
 
 template <class ViewOf>
 bool is_valid(int nlhs, int nrhs, ViewOf view_of, host_checks::Fault& fault) {

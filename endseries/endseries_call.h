@@ -11,6 +11,13 @@ namespace endseries_call {
 inline constexpr char module_name[] = "endseries";
 inline constexpr int output_count = 4;
 
+// A call reads `modes` values of its second input and returns output_count rows of
+// output_columns values each (for the tests of every gateway).
+struct CallShape {
+  static constexpr int output_count = endseries_call::output_count, modes = end_series_modes;
+  static constexpr int output_rows = 1, output_columns = end_series_coefficients;
+};
+
 template <class ViewOf>
 bool is_valid(int nlhs, int nrhs, ViewOf view_of, host_checks::Fault& fault) {
   return host_checks::mode_vector_call_is_valid(module_name, "endseries(first, p)", output_count,

@@ -13,6 +13,11 @@ namespace legendre_call {
 
 inline constexpr char module_name[] = "legendre";
 inline constexpr char usage[] = "P = legendre(x, N)";
+
+// A call returns one table, whose shape its inputs give (for the tests of every gateway).
+struct CallShape {
+  static constexpr int output_count = 1;
+};
 // The hosts have a legendre of their own, legendre(n, x, normalization), that this one takes
 // the place of: a call of that form should say so rather than tabulate its inputs.
 inline constexpr char shadowing_note[] =

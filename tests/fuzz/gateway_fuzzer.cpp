@@ -18,9 +18,8 @@
 #include <string_view>
 #include <vector>
 
-#include "end_series.h"
+#include FUZZED_CALL_HEADER
 #include "gateways.h"
-#include "residual_estimate.h"
 
 namespace {
 
@@ -100,30 +99,22 @@ bool numeric(const Input& in) {
 #define FUZZED_NAME_TEXT(name) #name
 #define FUZZED_NAME(name) FUZZED_NAME_TEXT(name)
 constexpr std::string_view module = FUZZED_NAME(FUZZED_MODULE);
+// The module's statement of its calls: a call of a mode vector returns output_count outputs of
+// one fixed shape, read from `modes` values of its second input; a call of a table (legendre's)
+// returns one table, whose shape its inputs give.
+using Call = FUZZED_CALL::CallShape;
 
-// What a call within the limits returns: output_count outputs of one fixed shape, read from
-// `modes` values of the second input (legendre's shape depends on its inputs instead).
-struct Shape {
-  int output_count, modes;
-  std::size_t output_rows, output_cols;
-};
-constexpr Shape shape = module == "endseries"
-                            ? Shape{4, end_series_modes, 1, std::size_t{end_series_coefficients}}
-                        : module == "endresid" ? Shape{2, residual_modes, 1, 1}
-                                               : Shape{1, 0, 0, 0};
-static_assert(module == "endseries" || module == "endresid" || module == "legendre");
-constexpr int output_count = shape.output_count, modes = shape.modes;
-constexpr std::size_t output_rows = shape.output_rows, output_cols = shape.output_cols;
-
-// Whether the module must accept the call, and for legendre the table's shape.
+// Whether the module must accept the call, and the shape of its outputs.
+template <class Shape>
 bool acceptable(int nlhs, const std::vector<Input>& inputs,
                 const std::vector<substitute_host::Array>& arrays, std::size_t& rows,
                 std::size_t& cols) {
-  if (inputs.size() != 2 || nlhs > output_count) return false;
-  if (modes > 0) {
-    rows = output_rows;
-    cols = output_cols;
-    return real_full_double(inputs[1]) && inputs[1].rows * inputs[1].cols >= std::size_t{modes};
+  if (inputs.size() != 2 || nlhs > Shape::output_count) return false;
+  if constexpr (requires { Shape::modes; }) {
+    rows = Shape::output_rows;
+    cols = Shape::output_columns;
+    return real_full_double(inputs[1]) &&
+           inputs[1].rows * inputs[1].cols >= static_cast<std::size_t>(Shape::modes);
   }
   const Input& points = inputs[0];
   const Input& degree = inputs[1];
@@ -135,6 +126,16 @@ bool acceptable(int nlhs, const std::vector<Input>& inputs,
   rows = points.cols;
   cols = static_cast<std::size_t>(static_cast<std::int32_t>(n + 1.0));
   return true;
+}
+
+// An output that the module states is always one constant is that constant.
+template <class Shape>
+void expect_constant(std::size_t slot, const mxArray* out) {
+  if constexpr (requires { Shape::constant_output; }) {
+    if (slot == static_cast<std::size_t>(Shape::constant_output) &&
+        substitute_host::values_of(out)[0] != Shape::constant_value)
+      violated("a constant output is not its constant");
+  }
 }
 
 }  // namespace
@@ -154,7 +155,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     pointers.push_back(arrays.back().get());
   }
   std::size_t rows = 0, cols = 0;
-  const bool must_accept = acceptable(nlhs, inputs, arrays, rows, cols);
+  const bool must_accept = acceptable<Call>(nlhs, inputs, arrays, rows, cols);
   const bool too_large = rows * cols * sizeof(double) > largest_array_bytes;
   std::vector<substitute_host::Array> outputs;
   try {
@@ -182,9 +183,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
       std::memcpy(&bits, &v, sizeof bits);
       if (bits == 0x7f7f7f7f7f7f7f7fULL) violated("an output element left unwritten");
     }
-    if (module == "endresid" && slot == 1 &&
-        substitute_host::values_of(out)[0] != residual_constant)
-      violated("endresid's second result is not its constant");
+    expect_constant<Call>(slot, out);
   }
   return 0;
 }
