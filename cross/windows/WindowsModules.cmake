@@ -24,15 +24,21 @@ add_custom_target(host_import_libraries DEPENDS ${host_import_libraries})
 # stamp, so that the same sources give the same bytes.
 set(WINDOWS_LINK_OPTIONS -static-libgcc -static-libstdc++ -Wl,--no-insert-timestamp -s)
 
-foreach(module IN LISTS MODULES)
-  add_library(${module}_mex MODULE ${host_defs}/module${HOST_INTERFACE}.def)
-  target_link_libraries(${module}_mex PRIVATE ${module}_module host_api ${host_import_libraries})
+# add_windows_module(<name> <sources or libraries>...): <name>_mex, the module <name> with this
+# host's suffix, exports (and version stamp) and import libraries, in ${WINDOWS_OUTPUT_DIR}.
+function(add_windows_module name)
+  add_library(${name}_mex MODULE ${host_defs}/module${HOST_INTERFACE}.def)
+  target_link_libraries(${name}_mex PRIVATE ${ARGN} host_api ${host_import_libraries})
   if(HOST_INTERFACE STREQUAL "_730")
-    target_link_libraries(${module}_mex PRIVATE host_api_version)
+    target_link_libraries(${name}_mex PRIVATE host_api_version)
   endif()
-  add_dependencies(${module}_mex host_import_libraries)
-  target_link_options(${module}_mex PRIVATE ${WINDOWS_LINK_OPTIONS})
-  set_target_properties(${module}_mex PROPERTIES
-    OUTPUT_NAME ${module} PREFIX "" SUFFIX ${MODULE_SUFFIX}
+  add_dependencies(${name}_mex host_import_libraries)
+  target_link_options(${name}_mex PRIVATE ${WINDOWS_LINK_OPTIONS})
+  set_target_properties(${name}_mex PROPERTIES
+    OUTPUT_NAME ${name} PREFIX "" SUFFIX ${MODULE_SUFFIX}
     LIBRARY_OUTPUT_DIRECTORY ${WINDOWS_OUTPUT_DIR})
+endfunction()
+
+foreach(module IN LISTS MODULES)
+  add_windows_module(${module} ${module}_module)
 endforeach()
