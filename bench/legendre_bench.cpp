@@ -1,8 +1,7 @@
 // legendre_table (its own choice of fill, and each fill forced) against the literal
 // point-by-point loop and against a plain write of the same number of bytes, side by side: on
 // a reused table, and on a table allocated for every call as a host call gets it (with its
-// pages first touched by the fill, in small pages or in huge ones) against allocating it and
-// writing every entry once.
+// pages first touched by the fill) against allocating it and writing every entry once.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -73,16 +72,14 @@ void PlainWrite(benchmark::State& state) {
   set_bytes(state, table);
 }
 
-// A fresh table each iteration, from the allocator Octave's arrays use, freed after the fill;
-// with huge pages asked for before the first write, as the native gateway does.
+// A fresh table each iteration, from the allocator Octave's arrays use, freed after the fill.
 template <class Write>
-void fresh_tables(benchmark::State& state, bool huge_pages, Write write) {
+void fresh_tables(benchmark::State& state, Write write) {
   const Table table(static_cast<std::int32_t>(state.range(0)), 0.0);
   const std::size_t count = table.points.size() * legendre_column_count(state.range(1));
   std::allocator<double> allocator;
   for (auto _ : state) {
     double* values = allocator.allocate(count);
-    if (huge_pages) legendre_advise_huge_pages(values, count);
     write(table, values, count);
     benchmark::DoNotOptimize(values);
     benchmark::ClobberMemory();
@@ -92,17 +89,17 @@ void fresh_tables(benchmark::State& state, bool huge_pages, Write write) {
                           static_cast<std::int64_t>(count * sizeof(double)));
 }
 
-void FreshFilled(benchmark::State& state, LegendreFill fill, bool huge_pages) {
+void FreshFilled(benchmark::State& state, LegendreFill fill) {
   const double degree = static_cast<double>(state.range(1));
-  fresh_tables(state, huge_pages, [&](const Table& table, double* values, std::size_t) {
+  fresh_tables(state, [&](const Table& table, double* values, std::size_t) {
     legendre_table_filled(fill, table.points.data(), static_cast<std::int32_t>(table.points.size()),
                           degree, values);
   });
 }
 
 // The trivial module's work: the same table, every entry written once.
-void FreshPlainWrite(benchmark::State& state, bool huge_pages) {
-  fresh_tables(state, huge_pages, [](const Table&, double* values, std::size_t count) {
+void FreshPlainWrite(benchmark::State& state) {
+  fresh_tables(state, [](const Table&, double* values, std::size_t count) {
     std::fill(values, values + count, 0.5);
   });
 }
@@ -120,14 +117,9 @@ BENCHMARK_CAPTURE(Forced, in_place_widest, LegendreFill::in_place_widest)->TABLE
 BENCHMARK_CAPTURE(Forced, streaming, LegendreFill::streaming)->TABLE_SIZES;
 BENCHMARK(PointByPoint)->TABLE_SIZES;
 BENCHMARK(PlainWrite)->TABLE_SIZES;
-BENCHMARK_CAPTURE(FreshFilled, in_place, LegendreFill::in_place, false)->TABLE_SIZES;
-BENCHMARK_CAPTURE(FreshFilled, in_place_widest, LegendreFill::in_place_widest, false)->TABLE_SIZES;
-BENCHMARK_CAPTURE(FreshFilled, streaming, LegendreFill::streaming, false)->TABLE_SIZES;
-BENCHMARK_CAPTURE(FreshPlainWrite, small_pages, false)->TABLE_SIZES;
-BENCHMARK_CAPTURE(FreshFilled, in_place_huge, LegendreFill::in_place, true)->TABLE_SIZES;
-BENCHMARK_CAPTURE(FreshFilled, in_place_widest_huge, LegendreFill::in_place_widest, true)
-    ->TABLE_SIZES;
-BENCHMARK_CAPTURE(FreshFilled, streaming_huge, LegendreFill::streaming, true)->TABLE_SIZES;
-BENCHMARK_CAPTURE(FreshPlainWrite, huge_pages, true)->TABLE_SIZES;
+BENCHMARK_CAPTURE(FreshFilled, in_place, LegendreFill::in_place)->TABLE_SIZES;
+BENCHMARK_CAPTURE(FreshFilled, in_place_widest, LegendreFill::in_place_widest)->TABLE_SIZES;
+BENCHMARK_CAPTURE(FreshFilled, streaming, LegendreFill::streaming)->TABLE_SIZES;
+BENCHMARK(FreshPlainWrite)->TABLE_SIZES;
 
 }  // namespace

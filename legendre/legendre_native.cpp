@@ -4,8 +4,15 @@
 //
 // Octave 7 zero-fills every new array, and on a large table that first touch of every page is
 // most of the call's time. Octave 7 also lets an Array take a buffer from its own allocator
-// type, so there the table is allocated here unwritten, in huge pages where the kernel gives
-// them, and filled once. Older versions take Octave's own Matrix, as before.
+// type, so there the table is allocated here unwritten and filled once. Older versions take
+// Octave's own Matrix, as before.
+//
+// The table asks for no huge pages. With the kernel's usual defrag setting ("madvise") a fault
+// in an advised region compacts memory synchronously when no huge page is free, and through
+// the allocator the advice outlives the table on memory that is reused: measured on 10^6
+// points, N = 32, the advised table took 110-122 ms back to back but 548-919 ms after a few
+// seconds idle, against 155-173 ms unadvised. A steady time beats a fast one on a quiet
+// machine only.
 #include <octave/version.h>
 
 #include <memory>
@@ -60,10 +67,7 @@ DEFUN_DLD(legendre, args, nargout, legendre_help) {
   const octave_idx_type columns = legendre_column_count(degree);
 #if LEGENDRE_UNWRITTEN_TABLE
   NDArray table = unwritten_table(n, columns);
-  double* data = table.fortran_vec();  // the only reference: no copy
-  // Only advice: the same fill was measured fastest in huge and in small pages.
-  legendre_advise_huge_pages(data, static_cast<std::size_t>(table.numel()));
-  legendre_table(points.data(), n, degree, data);
+  legendre_table(points.data(), n, degree, table.fortran_vec());  // the only reference: no copy
 #else
   Matrix table(n, columns);
   legendre_table(points.data(), n, degree, table.fortran_vec());

@@ -28,8 +28,8 @@
 %! ## The help text is found beside the module, shadowing Octave's own legendre.
 %! assert (! isempty (strfind (help ("legendre"), "legendre:tooManyPoints")));
 %!test
-%! ## A returned table is an ordinary array, also one large enough for the native gateway's huge
-%! ## pages (5 MB): changed, shared, grown and cleared as Octave's own, its copies unchanged.
+%! ## A returned table is an ordinary array, also a large one (5 MB) that the native gateway
+%! ## allocates unwritten: changed, shared, grown and cleared as Octave's own, its copies unchanged.
 %! x = linspace (0, 1, 3000);
 %! P = legendre (x, 200);
 %! Q = P;

@@ -16,7 +16,7 @@
 %! a = endseries (0, zeros (1, 14));
 %! assert (a, zeros (1, 8));
 %!test
-%! ## Tables large enough for huge pages (8 MB), made, changed and cleared again and again: each
+%! ## Large tables (8 MB), allocated unwritten, made, changed and cleared again and again: each
 %! ## is freed by the allocator it came from (valgrind reports any other), and the process does
 %! ## not grow by the tables (twenty of them would hold 160 MB).
 %! x = rand (1, 1e4);
