@@ -15,7 +15,8 @@ int end_series_rounded_unfused(EndSeriesRows rows, const double* p) {
 
 int end_series_rounded_fused(EndSeriesRows rows, const double* p) {
 #if CORRECT_ROUNDING_FUSED_LANES
-  if (correct_rounding::has_fused_multiply_add()) return end_series_rounded_on_fused_lanes(rows, p);
+  if (end_series_kernel() == EndSeriesKernel::fused)
+    return end_series_rounded_on_fused_lanes(rows, p);
 #else
   (void)rows;
   (void)p;
@@ -29,7 +30,7 @@ bool end_series_certificates(bool fused, const double* p, EndSeriesCertificate* 
     return true;
   }
 #if CORRECT_ROUNDING_FUSED_LANES
-  if (correct_rounding::has_fused_multiply_add()) {
+  if (end_series_kernel() == EndSeriesKernel::fused) {
     end_series_certificates_on_fused_lanes(p, out);
     return true;
   }
@@ -44,7 +45,23 @@ void end_series_exact(EndSeriesRows rows, const double* p) {
         exact_value(end_series_coefficient_sums[c], p);
 }
 
+EndSeriesKernel end_series_kernel() {
+#if CORRECT_ROUNDING_FUSED_LANES
+  if (correct_rounding::has_fused_multiply_add()) return EndSeriesKernel::fused;
+#endif
+  return EndSeriesKernel::unfused;
+}
+
+const char* end_series_kernel_name(EndSeriesKernel kernel) {
+  const bool fused = kernel == EndSeriesKernel::fused;
+#if CORRECT_ROUNDING_X86_LANES
+  return fused ? "fused: 4 lanes, AVX and FMA" : "unfused: 2 lanes, SSE2";
+#else
+  return fused ? "fused: 1 lane" : "unfused: 1 lane";
+#endif
+}
+
 void end_series(EndSeriesRows rows, const double* p) {
-  if (!end_series_within_domain(p)) return end_series_plain(rows, p);
-  if (end_series_rounded_fused(rows, p) < 0) end_series_rounded_unfused(rows, p);
+  end_series_choosing(rows, p, end_series_plain, end_series_rounded_fused,
+                      end_series_rounded_unfused);
 }

@@ -23,6 +23,23 @@ int end_series_rounded_fused(EndSeriesRows rows, const double* p);
 // every coefficient by the exact fallback alone (within the domain).
 void end_series_exact(EndSeriesRows rows, const double* p);
 
+// The kernel end_series takes within the domain on this processor: fused multiply-adds (four
+// lanes with AVX and FMA on x86; every 64-bit ARM processor) where it has them, else
+// Veltkamp/Dekker products (two SSE2 lanes on x86, one elsewhere).
+enum class EndSeriesKernel { unfused, fused };
+EndSeriesKernel end_series_kernel();
+const char* end_series_kernel_name(EndSeriesKernel kernel);
+
+// end_series's choice between the ways above, over the ways given (end_series passes these
+// three; a test passes ways that count their calls): the plain doubles outside the domain,
+// inside it the fused kernel, and the unfused one only where the fused one ran not at all.
+template <class Plain, class Fused, class Unfused>
+void end_series_choosing(EndSeriesRows rows, const double* p, Plain plain, Fused fused,
+                         Unfused unfused) {
+  if (!end_series_within_domain(p)) return plain(rows, p);
+  if (fused(rows, p) < 0) unfused(rows, p);
+}
+
 // For tests of the certificate: each coefficient's quotient as a double-double, hi = fl(hi +
 // lo), and the bound on its error that decides whether hi is proven its nearest double, as the
 // correctly rounded evaluation with Dekker products (fused false) or fused multiply-adds

@@ -10,10 +10,6 @@
 #include <emmintrin.h>
 #define LEGENDRE_STREAMING_STORES 1
 #endif
-#if defined(__linux__)
-#include <sys/mman.h>
-#include <unistd.h>
-#endif
 
 namespace {
 
@@ -218,23 +214,18 @@ void legendre_table_filled(LegendreFill fill, const double* points, std::int32_t
 }
 
 void legendre_table(const double* points, std::int32_t n, double degree, double* table) {
-  // In place beat streaming on every freshly created table measured, from 8 MB to 264 MB: in
-  // Octave (MEX and native, in small and in huge pages) and in the 32-bit Windows modules.
-  legendre_table_filled(LegendreFill::in_place_widest, points, n, degree, table);
+  legendre_table_filled(legendre_table_fill, points, n, degree, table);
 }
 
-bool legendre_advise_huge_pages(double* table, std::size_t count) {
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-  // Two of the usual 2 MiB huge pages: a table this large always holds one whole aligned one.
-  constexpr std::size_t smallest_bytes = std::size_t{4} << 20;
-  if (count > SIZE_MAX / sizeof(double) || count * sizeof(double) < smallest_bytes) return false;
-  const std::uintptr_t page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-  const std::uintptr_t begin = (reinterpret_cast<std::uintptr_t>(table) + page - 1) & ~(page - 1);
-  const std::uintptr_t end = reinterpret_cast<std::uintptr_t>(table + count) & ~(page - 1);
-  return end > begin && madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE) == 0;
+int legendre_vector_bits(LegendreFill fill) {
+#if LEGENDRE_DISPATCH
+  // As the loader's choice among the clones, and fill_in_place_widest's own.
+  if (fill == LegendreFill::in_place_widest && __builtin_cpu_supports("avx512f")) return 512;
+  return __builtin_cpu_supports("avx2") ? 256 : 128;
+#elif LEGENDRE_SSE2_KERNEL
+  return fill == LegendreFill::streaming ? 0 : 128;
 #else
-  (void)table;
-  (void)count;
-  return false;
+  (void)fill;
+  return 0;
 #endif
 }

@@ -5,7 +5,6 @@
 // Before anything else: the one arithmetic of every source that includes this header.
 #include "floating_point.h"
 
-#include <cstddef>
 #include <cstdint>
 
 // The table's column count for degree N: N + 1 as a double, truncated toward zero.
@@ -15,8 +14,7 @@ inline std::int32_t legendre_column_count(double degree) {
 }
 
 // Fills table (n rows, legendre_column_count(degree) columns, column-major) with
-// table[i + k*n] = P_k(2*points[i] - 1), in the way of filling measured fastest on the table a
-// host call gets (created for the call, its pages often touched first by the fill).
+// table[i + k*n] = P_k(2*points[i] - 1), by legendre_table_fill.
 void legendre_table(const double* points, std::int32_t n, double degree, double* table);
 
 // The ways of filling, each the same order of operations on every value:
@@ -30,13 +28,18 @@ enum class LegendreFill {
                     // on every host's freshly created table)
 };
 
+// The way legendre_table fills: in place, at the widest vectors there are. In place beat
+// streaming on every freshly created table measured, from 8 MB to 264 MB: in Octave (MEX and
+// native) and in the Windows modules.
+inline constexpr LegendreFill legendre_table_fill = LegendreFill::in_place_widest;
+
 // One way, chosen by the caller (for tests and benchmarks).
 void legendre_table_filled(LegendreFill fill, const double* points, std::int32_t n, double degree,
                            double* table);
 
-// Asks the kernel for huge pages on the page-aligned interior of a table not yet written, where
-// the platform can and the table is large enough to hold one (each huge page saves 511 page
-// faults on first touch). True when it asked; the memory is unchanged either way.
-bool legendre_advise_huge_pages(double* table, std::size_t count);
+// The widest vectors, in bits, that a way of filling takes on this processor: 512 (AVX-512F)
+// and 256 (AVX2) where the build chooses at run time, 128 with SSE2, and 0 where only the
+// compiler's own vectorization of the portable loop decides.
+int legendre_vector_bits(LegendreFill fill);
 
 #endif

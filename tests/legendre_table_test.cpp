@@ -4,6 +4,8 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <random>
 #include <vector>
@@ -12,7 +14,7 @@
 
 namespace {
 
-// Every way of filling, forced; legendre_table itself picks one by the table's size.
+// Every way of filling, forced.
 const LegendreFill all_fills[] = {LegendreFill::in_place, LegendreFill::in_place_widest,
                                   LegendreFill::streaming};
 
@@ -86,8 +88,8 @@ TEST(LegendreTable, BlockedFillIsBitwiseThePointwiseOrder) {
   }
 }
 
-// A table as a host call gets it: allocated for the call and not yet written, in small pages or
-// (where the platform gives them) in huge ones, larger than the caches.
+// A table as a host call gets it: allocated for the call and not yet written, larger than the
+// caches, at the allocator's alignment and one double off it.
 TEST(LegendreTable, FreshTablesLargerThanTheCacheKeepTheirBits) {
   const std::int32_t n = 60000;
   const double degree = 40;
@@ -99,21 +101,15 @@ TEST(LegendreTable, FreshTablesLargerThanTheCacheKeepTheirBits) {
   std::vector<double> pointwise(count);
   legendre_table_pointwise(points.data(), n, degree, pointwise.data());
   std::allocator<double> allocator;
-  for (const bool huge : {false, true})
+  for (const std::size_t offset : {0, 1})
     for (const LegendreFill fill : all_fills) {
       SCOPED_TRACE(testing::Message()
-                   << "huge pages " << huge << ", fill " << static_cast<int>(fill));
-      double* table = allocator.allocate(count);
-      if (huge) {
-#if defined(__linux__)
-        EXPECT_TRUE(legendre_advise_huge_pages(table, count));
-#else
-        legendre_advise_huge_pages(table, count);
-#endif
-      }
+                   << "offset " << offset << ", fill " << static_cast<int>(fill));
+      double* storage = allocator.allocate(count + offset);
+      double* table = storage + offset;
       legendre_table_filled(fill, points.data(), n, degree, table);
       EXPECT_EQ(bits_of(std::vector<double>(table, table + count)), bits_of(pointwise));
-      allocator.deallocate(table, count);
+      allocator.deallocate(storage, count + offset);
     }
   // legendre_table's own choice, on a table the host has written before.
   std::vector<double> chosen(count, 7.0);
@@ -121,27 +117,26 @@ TEST(LegendreTable, FreshTablesLargerThanTheCacheKeepTheirBits) {
   EXPECT_EQ(bits_of(chosen), bits_of(pointwise));
 }
 
-TEST(LegendreTable, HugePageAdviceOnlyForLargeTablesAndLeavesTheirValues) {
-  // Below 4 MiB a table may hold no whole huge page: no advice. Above, on Linux, advice; the
-  // values written before it stay.
-  const std::size_t small = (std::size_t{4} << 20) / sizeof(double) - 1, large = small * 2;
-  std::vector<double> a(small, 3.0), b(large);
-  for (std::size_t i = 0; i < large; ++i) b[i] = static_cast<double>(i);
-  EXPECT_FALSE(legendre_advise_huge_pages(a.data(), a.size()));
-#if defined(__linux__)
-  EXPECT_TRUE(legendre_advise_huge_pages(b.data(), b.size()));
-#endif
-  for (std::size_t i = 0; i < large; i += 4099) {
-    ASSERT_EQ(b[i], static_cast<double>(i)) << i;
-  }
-  EXPECT_EQ(b.back(), static_cast<double>(large - 1));
-}
-
 TEST(LegendreTable, ColumnsAreLaidOutByDegreeWithOneRowPerPoint) {
   std::vector<double> table(9);
   legendre_table(std::vector<double>{0.0, 0.25, 1.0}.data(), 3, 2, table.data());
   // P_2(t) = (3t^2 - 1)/2 at t = -1, -0.5, 1
   EXPECT_EQ(table, (std::vector<double>{1, 1, 1, -1, -0.5, 1, 1, -0.125, 1}));
+}
+
+// legendre_table fills in place at the widest vectors there are, the way measured fastest on
+// every host's freshly created tables; the width it takes here is printed. Where the test is run
+// on an emulated processor model, EXPECTED_LEGENDRE_VECTOR_BITS names the width that model must
+// get.
+TEST(LegendreTable, FillsInPlaceAtTheWidestVectorsOfThisProcessor) {
+  EXPECT_EQ(legendre_table_fill, LegendreFill::in_place_widest);
+  const int bits = legendre_vector_bits(legendre_table_fill);
+  std::printf("legendre_table: in place, %d-bit vectors\n", bits);
+  RecordProperty("vector_bits", bits);
+  EXPECT_GE(bits, legendre_vector_bits(LegendreFill::in_place));
+  if (const char* expected = std::getenv("EXPECTED_LEGENDRE_VECTOR_BITS")) {
+    EXPECT_EQ(bits, std::atoi(expected));
+  }
 }
 
 }  // namespace
