@@ -21,7 +21,7 @@ if ! (cd "$modules" && "${runner[@]}" "./$host" 2>"$work/checks.txt") | tr -d '\
   tr -d '\r' <"$work/checks.txt" | head -n 40
   exit 1
 fi
-tr -d '\r' <"$work/checks.txt" | tail -n 1
+tr -d '\r' <"$work/checks.txt"
 cases=$(wc -l <"$work/linux.txt")
 [ "$cases" -gt 0 ] || { echo "FAIL: no cases"; exit 1; }
 if ! diff "$work/linux.txt" "$work/host.txt" >"$work/diff.txt"; then

@@ -308,4 +308,40 @@ TEST(Certificate, ObservedErrorsOfTheSumsStayWithinTheirBounds) {
   EXPECT_GT(worst.ratio, 0.0);
 }
 
+// Every certificate's bound covers the error budget its constant states, bound_per_weight *
+// W * u^2 with W the sum of the terms' magnitudes (here exact: the computed W is within 2^-40
+// of it), on mode vectors of full significands spread over several binades.
+TEST(Certificate, EveryBoundCoversItsCoefficientsBudget) {
+  std::mt19937_64 random(31);
+  std::uniform_real_distribution<double> uniform(-1.0, 1.0);
+  std::uniform_int_distribution<int> binade(-20, 20);
+  for (int trial = 0; trial < 60; ++trial) {
+    std::vector<double> p(end_series_modes);
+    for (double& x : p) x = std::ldexp(uniform(random), trial % 2 == 0 ? 0 : binade(random));
+    for (const bool fused : {false, true}) {
+      EndSeriesCertificate certificates[4 * end_series_coefficients];
+      if (!end_series_certificates(fused, p.data(), certificates)) continue;
+      for (Series s : expansion::all_series) {
+        for (int j = 0; j < end_series_coefficients; ++j) {
+          const Coefficient& c = generated(s, j);
+          mpq_class weight = 0;
+          for (const auto& term : table()[s][j].terms())
+            weight +=
+                abs(term.coefficient *
+                    expansion::Polynomial::term(term.monomial, 1).value_at({p.begin(), p.end()}));
+          // The terms' integer multiples are the coefficients times the denominator.
+          weight *= mpq_class(c.denominator);
+          const mpq_class budget = mpq_class(c.bound_per_weight) * weight * unit_roundoff_squared *
+                                   (1 - mpq_class(1, mpz_class(1) << 30));
+          const double bound =
+              certificates[static_cast<int>(s) * end_series_coefficients + j].bound;
+          EXPECT_GE(mpq_class(bound), budget)
+              << name(s, j) << (fused ? " fused" : "") << ", trial " << trial << ": bound " << bound
+              << " is below the budget " << budget.get_d();
+        }
+      }
+    }
+  }
+}
+
 }  // namespace

@@ -3,15 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "correct_rounding.h"
 #include "exact_coefficient.h"
 #include "rounded_series.h"
 #include "series_tables.h"
@@ -393,6 +396,351 @@ TEST(EndSeriesRounding, TheExactFallbackTakesTablesOfAnyShape) {
     expect_exact_fallback_of(
         {{1.0, 1, {0}}, {3.0, 1, {1}}}, denominator, p,
         "a tie broken by a product's error, over " + std::to_string(denominator));
+}
+
+// One coefficient through every correctly rounded way, bitwise its exact value rounded.
+void expect_coefficient_rounded(Series s, int j, const Modes& p, const std::string& what) {
+  const double expected = nearest(exact_coefficient(s, j, p));
+  Rows shipped, unfused, fused;
+  end_series(shipped.rows(), p.data());
+  end_series_rounded_unfused(unfused.rows(), p.data());
+  const bool has_fused = end_series_rounded_fused(fused.rows(), p.data()) >= 0;
+  const int series = static_cast<int>(s);
+  for (const Rows* rows : {&shipped, &unfused, has_fused ? &fused : &shipped})
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(rows->values[series][j]),
+              std::bit_cast<std::uint64_t>(expected))
+        << what << ": " << expansion::series_letter(s) << "_" << j << " is "
+        << rows->values[series][j] << ", not " << expected;
+}
+
+// Sums whose large terms cancel exactly, leaving only what the error-free sums carried as their
+// errors: for each coefficient, two entries that occur in it only linearly, set to cancel each
+// other at 2^140, and a third such entry of 2^-140, all others 0. Over every choice of the three
+// the small one comes before the pair in one chain of additions while the other chain adds only
+// zeros, and the other way round: the sum's weight must be that of both chains, or the exact
+// cancellation reads as an exact 0.
+TEST(EndSeriesRounding, TermsThatCancelExactlyWithinOneChain) {
+  int cases = 0;
+  for (Series s : expansion::all_series) {
+    for (int j = 0; j < end_series_coefficients; ++j) {
+      const expansion::Polynomial& coefficient = table()[s][j];
+      // The entries of its linear terms that occur in no other term, with their coefficients.
+      std::vector<std::pair<int, mpq_class>> linear;
+      for (int e = 0; e < end_series_modes; ++e) {
+        bool only_linear = true;
+        mpq_class factor = 0;
+        for (const auto& term : coefficient.terms()) {
+          if (term.monomial.exponent(e) == 0) continue;
+          if (term.monomial.degree() == 1)
+            factor = term.coefficient;
+          else
+            only_linear = false;
+        }
+        if (only_linear && factor != 0) linear.push_back({e, factor});
+      }
+      for (std::size_t a = 0; a < linear.size(); ++a)
+        for (std::size_t b = a + 1; b < linear.size(); ++b) {
+          // c_a x_a + c_b x_b = 0 for x_a = v 2^E, x_b = -u 2^E with c_a / c_b = u / v.
+          const mpq_class ratio = linear[a].second / linear[b].second;
+          const mpz_class u = ratio.get_num(), v = ratio.get_den();
+          if (mpz_sizeinbase(u.get_mpz_t(), 2) > 20 || mpz_sizeinbase(v.get_mpz_t(), 2) > 20)
+            continue;  // the products of the table's multiples would not be exact
+          for (std::size_t c = 0; c < linear.size(); ++c) {
+            if (c == a || c == b) continue;
+            Modes p(end_series_modes, 0.0);
+            p[linear[a].first] = std::ldexp(v.get_d(), 120);
+            p[linear[b].first] = -std::ldexp(u.get_d(), 120);
+            p[linear[c].first] = 0x1p-140;
+            ASSERT_EQ(exact_coefficient(s, j, p), linear[c].second * mpq_class(0x1p-140));
+            expect_coefficient_rounded(s, j, p,
+                                       "cancelling p" + std::to_string(linear[a].first) + " and p" +
+                                           std::to_string(linear[b].first) + " over p" +
+                                           std::to_string(linear[c].first));
+            ++cases;
+          }
+        }
+    }
+  }
+  EXPECT_GT(cases, 0);
+  RecordProperty("cases", cases);
+}
+
+// Ties and near-ties of the exact fallback that only its last bits decide. The terms den x_0 +
+// den x_1 + sign den x_2 over den are M 2^s (1 + 2^-53) + sign 2^(s - k): a midpoint between two
+// doubles, pushed by one bit k places below its leading one. That bit is still in the division's
+// window of 64 bits for small k, just below it for k near 64, and far below for large k: it must
+// decide the rounding wherever it lies, at every alignment of the leading bit within the sum's
+// 32-bit limbs (s), for powers of two and other denominators, and for terms of one entry (which
+// the sums in doubles settle where they leave no error) and of two (which only the fixed-point
+// sum takes).
+TEST(EndSeriesRounding, TheExactFallbackSeesEveryBitBelowAMidpoint) {
+  using correct_rounding::ProductTerm;
+  const double denominators[] = {1, 2, 1024, 3, 6, 7, 360360, 9007199254740991.0};
+  int cases = 0;
+  for (const double denominator : denominators)
+    for (const bool product : {false, true})
+      for (const double lower : {1.0, 1 + 0x1p-52})  // ties to it (even), or to the upper (odd)
+        for (int s = 0; s < 32; ++s)
+          for (int k = 54; k <= 150; ++k)
+            for (const double sign : {0.0, 1.0, -1.0}) {
+              if (sign == 0.0 && k > 54) continue;  // the tie alone, once
+              const double x0 = std::ldexp(lower, s), x1 = std::ldexp(1.0, s - 53),
+                           x2 = std::ldexp(1.0, s - k);
+              const double upper = std::ldexp(lower + 0x1p-52, s);
+              const double tie = std::bit_cast<std::uint64_t>(lower) % 2 == 0 ? x0 : upper;
+              const double expected = sign > 0 ? upper : sign < 0 ? x0 : tie;
+              for (const double negative : {1.0, -1.0}) {
+                const Modes p = [&] {
+                  Modes entries(end_series_modes, 1.0);
+                  entries[0] = x0;
+                  entries[1] = x1;
+                  entries[2] = x2;
+                  return entries;
+                }();
+                const std::uint8_t degree = product ? 2 : 1;
+                const std::vector<ProductTerm> terms = {
+                    {negative * denominator, degree, {0, 3}},
+                    {negative * denominator, degree, {1, 3}},
+                    {negative * sign * denominator, degree, {2, 3}}};
+                const double got = correct_rounding::exact_coefficient(
+                    terms.data(), sign == 0.0 ? 2 : 3, denominator, p.data());
+                ASSERT_EQ(std::bit_cast<std::uint64_t>(got),
+                          std::bit_cast<std::uint64_t>(negative * expected))
+                    << "over " << denominator << (product ? ", products" : ", entries") << ": 2^"
+                    << s << " (" << lower << " + 2^-53) " << (sign < 0 ? "- " : "+ ") << "2^"
+                    << s - k << (sign == 0.0 ? " (not added)" : "")
+                    << (negative < 0 ? ", negated" : "");
+                ++cases;
+              }
+            }
+  RecordProperty("cases", cases);
+}
+
+// The lane kernel over tables of shapes the generator does not write: in a block the longest
+// lane comes last, lanes are empty, and a coefficient has no terms, with multiples short and long
+// (split or not in the Veltkamp/Dekker halves) and products of one to three entries. Every lane
+// type this processor has gives each coefficient its exact value rounded.
+class HandMadeTables {
+ public:
+  using Term = correct_rounding::ProductTerm;
+
+  // coefficients[c] = (its terms, its denominator); blocks: each lane's coefficient, or -1.
+  HandMadeTables(std::vector<std::pair<std::vector<Term>, double>> coefficients,
+                 const std::vector<std::array<int, correct_rounding::block_lanes>>& blocks)
+      : coefficients_(std::move(coefficients)) {
+    // Two chunks of steps: products of two entries, then of three.
+    steps_ = {{0, 1}, {2, 3}, {4, 4}, {1, 5}, {modes, 2}, {modes + 1, 6}, {modes + 2, 4}, {1, 1}};
+    product_factors_ = {{0, 1}, {2, 3}, {4, 4}, {1, 5}, {0, 1, 2}, {2, 3, 6}, {4, 4, 4}, {1, 1}};
+    for (const auto& [terms, denominator] : coefficients_) {
+      for (const Term& term : terms) all_terms_.push_back(term);
+      sums_.push_back({static_cast<std::uint16_t>(all_terms_.size() - terms.size()),
+                       static_cast<std::uint16_t>(terms.size()), denominator,
+                       terms.empty()
+                           ? 0.0
+                           : table_code::bound_per_weight(
+                                 terms.size(), mpz_class(static_cast<long>(denominator)))});
+    }
+    std::uint16_t row = 0;
+    for (const auto& lanes : blocks) {
+      correct_rounding::LaneBlock block{row, {}, {}, {}};
+      std::size_t rows = 0;
+      for (int k = 0; k < correct_rounding::block_lanes; ++k) {
+        const std::size_t count = lanes[k] < 0 ? 0 : coefficients_[lanes[k]].first.size();
+        block.terms[k] = static_cast<std::uint16_t>(count);
+        block.coefficient[k] = static_cast<std::uint8_t>(std::max(lanes[k], 0));
+        rows = std::max(rows, count);
+      }
+      for (std::size_t r = 0; r < rows; ++r) {
+        correct_rounding::LaneDoubles multiple{}, high{}, low{};
+        correct_rounding::LaneProducts product{};
+        for (int k = 0; k < correct_rounding::block_lanes; ++k) {
+          if (r >= block.terms[k]) continue;
+          const Term& term = coefficients_[lanes[k]].first[r];
+          multiple.lane[k] = term.multiple;
+          const auto [h, l] = halves(term.multiple);
+          high.lane[k] = h;
+          low.lane[k] = l;
+          if (l == 0.0 && block.short_terms[k] == r) ++block.short_terms[k];
+          product.pair[k] = static_cast<std::uint16_t>(2 * product_index(term));
+        }
+        multiples_.push_back(multiple);
+        halves_.push_back({high, low});
+        products_.push_back(product);
+      }
+      row = static_cast<std::uint16_t>(row + rows);
+      blocks_.push_back(block);
+    }
+  }
+
+  correct_rounding::BlockTables tables() const {
+    return {modes,
+            steps_.data(),
+            static_cast<int>(steps_.size()),
+            blocks_.data(),
+            static_cast<int>(blocks_.size()),
+            multiples_.data(),
+            halves_.data(),
+            products_.data(),
+            sums_.data(),
+            static_cast<int>(sums_.size())};
+  }
+
+  // Each coefficient's exact value at p, rounded.
+  std::vector<double> expected(const Modes& p) const {
+    std::vector<double> values;
+    for (const auto& [terms, denominator] : coefficients_) {
+      mpq_class sum = 0;
+      for (const Term& term : terms) {
+        mpq_class product = term.multiple;
+        for (int f = 0; f < term.degree; ++f) product *= mpq_class(p[term.factors[f]]);
+        sum += product;
+      }
+      values.push_back(nearest(sum / mpq_class(denominator)));
+    }
+    return values;
+  }
+
+  template <class L>
+  std::vector<double> evaluated(const Modes& p) const {
+    std::vector<double> values(sums_.size(), 7.0);
+    std::vector<double*> outputs;
+    for (double& v : values) outputs.push_back(&v);
+    std::vector<double> pairs(2 * (modes + steps_.size()));
+    correct_rounding::evaluate_blocks<L>(
+        tables(), p.data(), pairs.data(), outputs.data(),
+        [&](const correct_rounding::Coefficient& c) {
+          return correct_rounding::exact_coefficient(all_terms_.data() + c.first, c.count,
+                                                     c.denominator, p.data());
+        },
+        [](int, double, double, double) {});
+    return values;
+  }
+
+  static constexpr int modes = end_series_modes;
+
+ private:
+  // m = high + low, high m rounded to 26 significant bits (ties away from 0).
+  static std::pair<double, double> halves(double m) {
+    const auto magnitude = static_cast<std::int64_t>(std::fabs(m));
+    const int bits = std::bit_width(static_cast<std::uint64_t>(magnitude));
+    if (bits <= 26) return {m, 0.0};
+    const std::int64_t unit = std::int64_t{1} << (bits - 26);
+    const double high = std::copysign(static_cast<double>((magnitude + unit / 2) / unit * unit), m);
+    return {high, m - high};
+  }
+  int product_index(const Term& term) const {
+    if (term.degree == 1) return term.factors[0];
+    const std::vector<int> factors(term.factors, term.factors + term.degree);
+    for (std::size_t i = 0; i < product_factors_.size(); ++i)
+      if (product_factors_[i] == factors) return modes + static_cast<int>(i);
+    ADD_FAILURE() << "no step forms this product";
+    return 0;
+  }
+
+  std::vector<std::pair<std::vector<Term>, double>> coefficients_;
+  std::vector<correct_rounding::ProductStep> steps_;
+  std::vector<std::vector<int>> product_factors_;
+  std::vector<Term> all_terms_;
+  std::vector<correct_rounding::Coefficient> sums_;
+  std::vector<correct_rounding::LaneBlock> blocks_;
+  std::vector<correct_rounding::LaneDoubles> multiples_;
+  std::vector<correct_rounding::LaneHalves> halves_;
+  std::vector<correct_rounding::LaneProducts> products_;
+};
+
+TEST(EndSeriesRounding, TheLaneKernelTakesBlocksOfAnyShape) {
+  const double long_multiple = 4503599627370497.0;  // 2^52 + 1: two 26-bit halves
+  const HandMadeTables hand_made(
+      {
+          {{{3, 1, {0}}}, 1},
+          {{{1, 1, {2}}, {-7, 2, {0, 1}}, {long_multiple, 1, {5}}}, 3},
+          {{{5, 1, {1}}, {-1, 3, {0, 1, 2}}, {9, 2, {4, 4}}, {-long_multiple, 2, {2, 3}}}, 2},
+          {{{1, 1, {0}},
+            {1, 1, {1}},
+            {-3, 2, {1, 5}},
+            {11, 3, {2, 3, 6}},
+            {long_multiple, 1, {6}},
+            {-1, 3, {4, 4, 4}},
+            {123456789, 2, {1, 1}}},
+           360360},
+          {{{2, 1, {7}}, {-long_multiple, 1, {8}}}, 7},
+          {{{1, 1, {9}}, {1, 1, {10}}, {1, 1, {11}}, {-2, 2, {0, 1}}, {5, 3, {0, 1, 2}}}, 1},
+          {{}, 1},
+      },
+      {{0, 1, 2, 3}, {4, -1, 5, -1}});
+  std::mt19937_64 random(17);
+  std::uniform_real_distribution<double> uniform(-1.0, 1.0);
+  std::uniform_int_distribution<int> exponent(-20, 20);
+  for (int trial = 0; trial < 200; ++trial) {
+    Modes p(end_series_modes);
+    for (double& x : p)
+      x = trial % 2 == 0 ? uniform(random) : std::ldexp(uniform(random), exponent(random));
+    const std::vector<double> expected = hand_made.expected(p);
+    const auto expect_lanes = [&](const std::vector<double>& got, const char* lanes) {
+      for (std::size_t c = 0; c < expected.size(); ++c)
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(got[c]), std::bit_cast<std::uint64_t>(expected[c]))
+            << lanes << ", trial " << trial << ": coefficient " << c << " is " << got[c] << ", not "
+            << expected[c];
+    };
+    expect_lanes(hand_made.evaluated<correct_rounding::ScalarLanes>(p), "one lane, Dekker");
+    expect_lanes(hand_made.evaluated<correct_rounding::FusedScalarLanes>(p), "one lane, fused");
+#if CORRECT_ROUNDING_X86_LANES
+    expect_lanes(hand_made.evaluated<correct_rounding::Sse2Lanes>(p), "two SSE2 lanes");
+#endif
+  }
+}
+
+// end_series runs one kernel once a call: the fused one where the processor has it, otherwise
+// (where the fused one declines, and only then) the unfused one, and the plain doubles outside
+// the domain. Counted by running end_series's own choice over ways that count their calls.
+TEST(EndSeriesDispatch, EachCallRunsOneKernelOnce) {
+  const bool fused_here = end_series_kernel() == EndSeriesKernel::fused;
+  std::mt19937_64 random(23);
+  std::uniform_real_distribution<double> uniform(-1.0, 1.0);
+  for (int trial = 0; trial < 40; ++trial) {
+    Modes p = random_modes([&](int) { return uniform(random); });
+    const bool inside = trial % 4 != 3;
+    if (!inside) p[trial % end_series_modes] = NAN;
+    int plain = 0, fused = 0, unfused = 0;
+    Rows chosen, shipped;
+    end_series_choosing(
+        chosen.rows(), p.data(),
+        [&](EndSeriesRows rows, const double* q) {
+          ++plain;
+          end_series_plain(rows, q);
+        },
+        [&](EndSeriesRows rows, const double* q) {
+          ++fused;
+          return end_series_rounded_fused(rows, q);
+        },
+        [&](EndSeriesRows rows, const double* q) {
+          ++unfused;
+          return end_series_rounded_unfused(rows, q);
+        });
+    end_series(shipped.rows(), p.data());
+    SCOPED_TRACE(testing::Message() << "trial " << trial << (inside ? "" : ", outside"));
+    EXPECT_EQ(plain, inside ? 0 : 1);
+    EXPECT_EQ(fused, inside ? 1 : 0);
+    EXPECT_EQ(unfused, inside && !fused_here ? 1 : 0);
+    for (int s = 0; s < 4; ++s)
+      for (int j = 0; j < end_series_coefficients; ++j)
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(chosen.values[s][j]),
+                  std::bit_cast<std::uint64_t>(shipped.values[s][j]));
+  }
+}
+
+// The kernel this processor gets, printed; where the test is run on an emulated processor
+// model, EXPECTED_SERIES_KERNEL names the one that model must get (fused or unfused).
+TEST(EndSeriesDispatch, TakesTheKernelOfThisProcessor) {
+  const EndSeriesKernel kernel = end_series_kernel();
+  std::printf("end_series kernel: %s\n", end_series_kernel_name(kernel));
+  RecordProperty("kernel", end_series_kernel_name(kernel));
+  Rows rows;
+  EXPECT_EQ(end_series_rounded_fused(rows.rows(), Modes(end_series_modes, 0.5).data()) >= 0,
+            kernel == EndSeriesKernel::fused);
+  if (const char* expected = std::getenv("EXPECTED_SERIES_KERNEL")) {
+    EXPECT_STREQ(kernel == EndSeriesKernel::fused ? "fused" : "unfused", expected);
+  }
 }
 
 }  // namespace

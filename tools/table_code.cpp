@@ -371,8 +371,6 @@ Code residual_sums_body(const SeriesSet& table, int modes, const std::vector<dou
   return code;
 }
 
-namespace {
-
 // The error bound of a correctly rounded sum of n = `terms` double-double terms, per unit of
 // the weight W (the computed sum of the terms' |high parts|) and of u^2 (u = 2^-53), after the
 // division by `denominator` d: F(n) / d, F(n) = 3 N^2 + 10 N + 30 with N = n + 4, rounded up.
@@ -410,6 +408,8 @@ double bound_per_weight(std::size_t terms, const mpz_class& denominator) {
   const double bound = (3 * n * n + 10 * n + 30) / denominator.get_d();
   return std::nextafter(std::nextafter(bound, 1e300), 1e300);
 }
+
+namespace {
 
 // The factor list of a monomial, for the exact fallback's table: "{0, 0, 3}".
 std::string factor_list(Monomial m) {

@@ -49,6 +49,11 @@ Unit residual_sums_unit(const expansion::SeriesSet& table,
                         const expansion::TableDefinition& definition,
                         const std::vector<expansion::ResidualWeight>& weights);
 
+// The error bound constant of a correctly rounded sum of `terms` terms over `denominator`: its
+// error is at most bound_per_weight * W * 2^-106 after the division, W the sum of the terms'
+// |high parts| (the derivation is beside the definition).
+double bound_per_weight(std::size_t terms, const mpz_class& denominator);
+
 // The double nearest an exact rational (ties to even). Defined for 0 and for every value whose
 // nearest double is normal (magnitude 2^-1022 to DBL_MAX); throws std::domain_error for any
 // other, where rounding to a subnormal or past the largest double would need other rules.

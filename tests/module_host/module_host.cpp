@@ -20,6 +20,13 @@
 
 namespace {
 
+#if HOST_INTERFACE_730
+// The stamp a 64-bit host accepts, as the host states it rather than as our header does: built
+// by release R2017b or later (written 0x2017b), for the large array dimensions interface 7.3
+// (0x07300000).
+constexpr unsigned int accepted_release = 0x2017b, accepted_interface = 0x07300000;
+#endif
+
 void* jump_buffer[5];
 std::string raised_identifier, raised_message;
 
@@ -78,11 +85,12 @@ int main() {
     auto stamp = reinterpret_cast<Stamp>(module_symbol(file, "mexfilerequiredapiversion", problem));
     unsigned int release = 0, api = 0;
     if (stamp != nullptr) stamp(&release, &api);
-    if (release != mex_built_by_release || api != mex_target_api_version) {
-      std::fprintf(stderr, "%s: version stamp %x %x, not %x %x %s\n", file.c_str(), release, api,
-                   mex_built_by_release, mex_target_api_version, problem.c_str());
+    if (release != accepted_release || api != accepted_interface) {
+      std::fprintf(stderr, "%s: version stamp %#x %#x, not %#x %#x %s\n", file.c_str(), release,
+                   api, accepted_release, accepted_interface, problem.c_str());
       return 1;
     }
+    std::fprintf(stderr, "%s: version stamp %#x %#x\n", file.c_str(), release, api);
 #endif
   }
   int failures = 0;

@@ -28,7 +28,9 @@
 %!    case "struct", array = repmat (struct (), rows, cols);
 %!  endswitch
 %!  if (str2double (fields{5}))
-%!    array = complex (array, zeros (rows, cols));
+%!    ## Every complex input is refused, whatever its values; a nonzero imaginary part keeps it
+%!    ## complex where Octave would narrow it (sparse does, for an all-zero one).
+%!    array = complex (array, ones (rows, cols));
 %!  endif
 %!  if (str2double (fields{6}))
 %!    array = sparse (array);
@@ -52,6 +54,8 @@
 %!        call.inputs = {};  call.outputs = {};  call.references = {};
 %!      case "input"
 %!        call.inputs{end + 1} = make_input (fields);
+%!      case "dimensions"
+%!        call.inputs{end} = reshape (call.inputs{end}, str2double (fields(2:end)));
 %!      case "error"
 %!        call.error = fields{2};
 %!      case "message"

@@ -79,14 +79,21 @@ int main(int argc, char** argv) {
     }
     if (!octave_data.is_open()) continue;
     // call <index> <module> <nlhs> <inputs>; input <class> <rows> <cols> <complex> <sparse>
-    // <count> <hex>...; then either error <identifier> and message <text> (this host's message,
-    // the rest of the line), or, per output, output <rows> <cols> <tolerance> <count> <hex>...
-    // and reference <count> <hex>... (this host's bits).
+    // <count> <hex>..., and for an array of more than two dimensions dimensions <d>...; then either
+    // error <identifier> and message <text> (this host's message, the rest of the line), or, per
+    // output, output <rows> <cols> <tolerance> <count> <hex>... and reference <count> <hex>...
+    // (this host's bits).
     octave_data << "call " << i << " " << call.module << " " << call.nlhs << " "
                 << call.inputs.size() << "\n";
-    for (const auto& in : call.inputs)
+    for (const auto& in : call.inputs) {
       octave_data << "input " << class_name(in.array_class) << " " << in.rows << " " << in.cols
                   << " " << in.complex << " " << in.sparse << " " << hex_list(in.values) << "\n";
+      if (!in.dimensions.empty()) {
+        octave_data << "dimensions";
+        for (std::size_t d : in.dimensions) octave_data << " " << d;
+        octave_data << "\n";
+      }
+    }
     if (!call.error.empty()) octave_data << "error " << call.error << "\n";
     if (!raised.empty()) octave_data << "message " << message << "\n";
     for (std::size_t s = 0; s < call.outputs.size(); ++s) {

@@ -42,6 +42,13 @@ class Values {
 Input doubles(std::size_t rows, std::size_t cols, std::vector<double> values) {
   return {ArrayClass::Double, rows, cols, false, false, std::move(values)};
 }
+// An array of more than two dimensions.
+Input of_dimensions(std::vector<std::size_t> dimensions, std::vector<double> values) {
+  std::size_t after_first = 1;
+  for (std::size_t d = 1; d < dimensions.size(); ++d) after_first *= dimensions[d];
+  return {ArrayClass::Double, dimensions[0],        after_first, false, false,
+          std::move(values),  std::move(dimensions)};
+}
 Input row(std::vector<double> values) {
   return doubles(1, values.size(), values);
 }
@@ -56,6 +63,9 @@ Input complex_doubles(std::size_t rows, std::size_t cols) {
 }
 Input sparse_doubles(std::size_t rows, std::size_t cols) {
   return {ArrayClass::Double, rows, cols, false, true, {}};
+}
+Input complex_sparse_doubles(std::size_t rows, std::size_t cols) {
+  return {ArrayClass::Double, rows, cols, true, true, {}};
 }
 Input unit(std::size_t length, std::size_t k, double value = 1.0) {
   std::vector<double> v(length, 0.0);
@@ -119,8 +129,10 @@ std::vector<HostCall> host_calls() {
                      std::vector<Output> outputs) {
     calls.push_back({module, nlhs, std::move(inputs), "", std::move(outputs)});
   };
-  auto raises = [&](const char* module, int nlhs, std::vector<Input> inputs, const char* mnemonic) {
-    calls.push_back({module, nlhs, std::move(inputs), std::string(module) + ":" + mnemonic, {}});
+  auto raises = [&](const char* module, int nlhs, std::vector<Input> inputs, const char* mnemonic,
+                    const char* says = "") {
+    calls.push_back(
+        {module, nlhs, std::move(inputs), std::string(module) + ":" + mnemonic, {}, says});
   };
   const std::size_t p_length = end_series_modes, q_length = residual_modes;
 
@@ -151,7 +163,7 @@ std::vector<HostCall> host_calls() {
   for (double degree : {nan, inf, -2.0, -3.0, 2147483648.0, 1e300})
     raises("legendre", 1, {points, scalar(degree)}, "badDegree");
   raises("legendre", 1, {of_class(ArrayClass::Char, 1, 3), scalar(1)}, "notRealDouble");
-  raises("legendre", 1, {complex_doubles(1, 3), scalar(1)}, "notRealDouble");
+  raises("legendre", 1, {complex_doubles(1, 3), scalar(1)}, "notRealDouble", "it is complex");
   raises("legendre", 1, {points, doubles(0, 0, {})}, "emptyInput");
   raises("legendre", 1, {points, of_class(ArrayClass::Cell, 1, 1)}, "notRealNumeric");
 
@@ -217,7 +229,8 @@ std::vector<HostCall> host_calls() {
   raises("endseries", 1, {scalar(0)}, "notEnoughInputs");
   raises("endseries", 5, {scalar(0), unit(p_length, 0)}, "tooManyOutputs");
   raises("endseries", 1, {scalar(0), unit(p_length - 1, 0)}, "tooFewValues");
-  raises("endseries", 1, {scalar(0), of_class(ArrayClass::Int32, 1, p_length)}, "notRealDouble");
+  raises("endseries", 1, {scalar(0), of_class(ArrayClass::Int32, 1, p_length)}, "notRealDouble",
+         "not of class double");
   raises("endseries", 1, {scalar(0), sparse_doubles(1, p_length)}, "notRealDouble");
 
   // endresid
@@ -265,7 +278,7 @@ std::vector<HostCall> host_calls() {
   raises("legendre", 1, {of_class(ArrayClass::Single, 1, 2), scalar(1)}, "notRealDouble");
   raises("legendre", 1, {of_class(ArrayClass::Int32, 1, 2, {0, 1}), scalar(2)}, "notRealDouble");
   raises("legendre", 1, {of_class(ArrayClass::Struct, 1, 1), scalar(2)}, "notRealDouble");
-  raises("legendre", 1, {sparse_doubles(1, 2), scalar(1)}, "notRealDouble");
+  raises("legendre", 1, {sparse_doubles(1, 2), scalar(1)}, "notRealDouble", "it is sparse");
   raises("legendre", 1, {points, of_class(ArrayClass::Logical, 1, 1, {1})}, "notRealNumeric");
   raises("legendre", 1, {points, complex_doubles(1, 1)}, "notRealNumeric");
   raises("legendre", 1, {points, sparse_doubles(1, 1)}, "notRealNumeric");
@@ -315,6 +328,37 @@ std::vector<HostCall> host_calls() {
   raises("legendre", 1, {scalar(0.5), scalar(3), scalar(1)}, "tooManyInputs");
   raises("legendre", 1, {scalar(2), row({0, 0.5, 1}), of_class(ArrayClass::Char, 1, 4)},
          "tooManyInputs");
+
+  // Arrays of more than two dimensions count their columns as every dimension after the first.
+  const std::vector<double> six_points = {0, 0.25, 0.5, 1, 2, -1};
+  const std::vector<double> six_t = {-1, -0.5, 0, 1, 3, -3};
+  returns("legendre", 1, {of_dimensions({1, 2, 3}, six_points), scalar(1)},
+          {low_degree_table(six_t, 2)});
+  // 2 by 2 by 3: six points, the first six stored values.
+  std::vector<double> twelve = six_points;
+  twelve.resize(12, 9.0);
+  returns("legendre", 1, {of_dimensions({2, 2, 3}, twelve), scalar(3)},
+          {low_degree_table(six_t, 4)});
+  raises("legendre", 1, {of_dimensions({0, 2, 3}, {}), scalar(1)}, "tooFewValues");
+  {
+    std::vector<double> modes(p_length, 0.0);
+    modes[12] = 1;
+    returns("endseries", 1, {scalar(0), of_dimensions({1, 7, 2}, modes)},
+            {series_row(a_of_p12, 0)});
+    std::vector<double> residual_modes_only_last(q_length, 0.0);
+    residual_modes_only_last[15] = 1;
+    returns("endresid", 1, {scalar(0), of_dimensions({2, 2, 4}, residual_modes_only_last)},
+            {values(1, 1, {0.05})});
+    raises("endresid", 1, {scalar(0), of_dimensions({1, 3, 5}, {})}, "tooFewValues");
+  }
+  // Complex and sparse at once: the message names the first of the two, complex.
+  raises("legendre", 1, {complex_sparse_doubles(1, 2), scalar(2)}, "notRealDouble",
+         "it is complex");
+  raises("legendre", 1, {points, complex_sparse_doubles(1, 1)}, "notRealNumeric", "it is complex");
+  raises("endseries", 1, {scalar(0), complex_sparse_doubles(1, p_length)}, "notRealDouble",
+         "it is complex");
+  raises("endresid", 1, {scalar(0), complex_sparse_doubles(1, q_length)}, "notRealDouble",
+         "it is complex");
   return calls;
 }
 
@@ -336,6 +380,8 @@ std::string check_error(const HostCall& call, const std::string& identifier,
                         const std::string& message) {
   if (call.error.empty()) return "raised " + identifier + " (" + message + ") instead of returning";
   if (identifier != call.error) return "raised " + identifier + " instead of " + call.error;
+  if (message.find(call.error_says) == std::string::npos)
+    return "the message of " + identifier + " does not say \"" + call.error_says + "\": " + message;
   for (const char* allowed : {"must", "at most", "needs"})
     if (message.find(allowed) != std::string::npos) return "";
   return "the message of " + identifier + " does not say what is allowed: " + message;

@@ -14,9 +14,11 @@ namespace host_calls {
 
 struct Input {
   substitute_host::ArrayClass array_class;
-  std::size_t rows, cols;
+  std::size_t rows, cols;  // cols: every dimension after the first, multiplied
   bool complex = false, sparse = false;
   std::vector<double> values;  // leading elements; the rest are zero
+  // Every dimension, for an array of more than two (rows is the first); empty for a matrix.
+  std::vector<std::size_t> dimensions = {};
 };
 
 struct Output {
@@ -33,6 +35,7 @@ struct HostCall {
   std::vector<Input> inputs;
   std::string error;            // the identifier the call must raise, or "" when it returns
   std::vector<Output> outputs;  // when it returns: its max(nlhs, 1) outputs
+  std::string error_says = "";  // when it raises: words its message must hold, if any
 };
 
 std::vector<HostCall> host_calls();

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The export and import tables of the Windows modules of one suffix: each exports exactly what
-# the module .def of its interface lists, imports from the host only functions listed in that
+# the host looks for in a module of its interface, imports from the host only functions listed in that
 # interface's .def files (together, all of them), and otherwise only system DLLs.
 # .mexw32: PE32, exporting mexFunction (the gateway's object symbol with the i686 C decoration);
 # .mexw64: PE32+, exporting mexFunction and mexfilerequiredapiversion (no decoration on x64).
@@ -9,8 +9,10 @@ set -euo pipefail
 modules=$1 defs=$2 build=$3 suffix=$4
 shift 4
 case "$suffix" in
-  .mexw32) prefix=i686-w64-mingw32 format=pei-i386 interface="" symbol=_mexFunction ;;
-  .mexw64) prefix=x86_64-w64-mingw32 format=pei-x86-64 interface=_730 symbol=mexFunction ;;
+  .mexw32) prefix=i686-w64-mingw32 format=pei-i386 interface="" symbol=_mexFunction
+    host_looks_for="mexFunction" ;;
+  .mexw64) prefix=x86_64-w64-mingw32 format=pei-x86-64 interface=_730 symbol=mexFunction
+    host_looks_for="mexFunction mexfilerequiredapiversion" ;;
   *) echo "FAIL: unknown suffix $suffix"; exit 1 ;;
 esac
 listed() { sed -n '/^EXPORTS/,$p' "$1" | sed '1d;s/^ *//;/^$/d;/^;/d' | sort; }
@@ -25,7 +27,7 @@ for module in "$@"; do
   grep -qx $'\tDLL' <<<"$table" || fail "$file is not a DLL"
   exports=$(sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p' <<<"$table" | sed '1d;/^$/d' |
     awk '{print $NF}' | sort)
-  [ "$exports" = "$(listed "$defs/module$interface.def")" ] || fail "$module exports: $exports"
+  [ "$exports" = "$(printf '%s\n' $host_looks_for | sort)" ] || fail "$module exports: $exports"
   dlls=$(grep 'DLL Name:' <<<"$table" | awk '{print $3}' | sort | tr '\n' ' ')
   [ "$dlls" = "KERNEL32.dll libmex.dll libmx.dll msvcrt.dll " ] || fail "$module imports from $dlls"
   for library in libmx libmex; do
