@@ -81,17 +81,11 @@ std::vector<std::vector<double>> series_inputs(int kind) {
   return inputs;
 }
 
-struct SeriesRows {
-  double a[end_series_coefficients], b[end_series_coefficients], c[end_series_coefficients],
-      d[end_series_coefficients];
-  EndSeriesRows rows() { return {a, b, c, d}; }
-};
-
 // One way of evaluating the series, over the inputs of its range.
 template <class Evaluate>
 void EndSeries(benchmark::State& state, Evaluate evaluate) {
   const auto inputs = series_inputs(static_cast<int>(state.range(0)));
-  SeriesRows rows;
+  EndSeriesValues rows;
   std::size_t i = 0;
   for (auto _ : state) {
     evaluate(rows.rows(), inputs[i++ % inputs.size()].data());
@@ -107,7 +101,7 @@ template <class Evaluate>
 void EndSeriesPerPlain(benchmark::State& state, Evaluate evaluate) {
   using Clock = std::chrono::steady_clock;
   const auto inputs = series_inputs(static_cast<int>(state.range(0)));
-  SeriesRows rows;
+  EndSeriesValues rows;
   const auto batch = [&](auto way) {
     const auto start = Clock::now();
     for (const auto& p : inputs) {

@@ -9,7 +9,7 @@
 namespace endseries_call {
 
 inline constexpr char module_name[] = "endseries";
-inline constexpr int output_count = 4;
+inline constexpr int output_count = end_series_row_count;  // A, B, C and D
 
 // A call reads `modes` values of its second input and returns output_count rows of
 // output_columns values each (for the tests of every gateway).

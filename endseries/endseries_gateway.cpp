@@ -17,8 +17,8 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   for (int i = 0; i < slots; ++i)
     plhs[i] = mxCreateDoubleMatrix(1, end_series_coefficients, mxREAL);
   const double* modes = mxGetPr(prhs[1]);
-  double scratch[output_count][end_series_coefficients];
+  EndSeriesValues scratch;
   double* rows[output_count];
-  for (int i = 0; i < output_count; ++i) rows[i] = i < slots ? mxGetPr(plhs[i]) : scratch[i];
+  for (int i = 0; i < output_count; ++i) rows[i] = i < slots ? mxGetPr(plhs[i]) : scratch.row[i];
   end_series({.a = rows[0], .b = rows[1], .c = rows[2], .d = rows[3]}, modes);
 }

@@ -16,11 +16,11 @@ DEFUN_DLD(endseries, args, nargout, endseries_help) {
   // Only as many results as requested, at least one; the other rows go to scratch space.
   const int results = std::max(nargout, 1);
   Matrix rows[output_count];
-  double scratch[output_count][end_series_coefficients];
+  EndSeriesValues scratch;
   double* row_data[output_count];
   for (int i = 0; i < output_count; ++i) {
     if (i < results) rows[i] = Matrix(1, end_series_coefficients);
-    row_data[i] = i < results ? rows[i].fortran_vec() : scratch[i];
+    row_data[i] = i < results ? rows[i].fortran_vec() : scratch.row[i];
   }
   end_series({.a = row_data[0], .b = row_data[1], .c = row_data[2], .d = row_data[3]},
              modes.data());

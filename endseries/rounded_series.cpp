@@ -39,7 +39,7 @@ bool end_series_certificates(bool fused, const double* p, EndSeriesCertificate* 
 }
 
 void end_series_exact(EndSeriesRows rows, const double* p) {
-  double* const row[4] = {rows.a, rows.b, rows.c, rows.d};
+  double* const row[end_series_row_count] = {rows.a, rows.b, rows.c, rows.d};
   for (int c = 0; c < coefficient_count; ++c)
     row[c / end_series_coefficients][c % end_series_coefficients] =
         exact_value(end_series_coefficient_sums[c], p);

@@ -43,8 +43,8 @@ void end_series_choosing(EndSeriesRows rows, const double* p, Plain plain, Fused
 // For tests of the certificate: each coefficient's quotient as a double-double, hi = fl(hi +
 // lo), and the bound on its error that decides whether hi is proven its nearest double, as the
 // correctly rounded evaluation with Dekker products (fused false) or fused multiply-adds
-// computes them, into out[4 * end_series_coefficients] (rows A, B, C, D); zeros for the
-// coefficients without terms. False, and nothing written, where the processor has no fused
+// computes them, into out[end_series_row_count * end_series_coefficients] (rows A, B, C, D); zeros
+// for the coefficients without terms. False, and nothing written, where the processor has no fused
 // multiply-adds.
 struct EndSeriesCertificate {
   double hi, lo, bound;

@@ -22,7 +22,7 @@ static_assert(end_series_largest_degree <= correct_rounding::largest_degree &&
                   end_series_most_terms <= correct_rounding::most_terms,
               "the generated tables exceed what the evaluation is built for");
 
-constexpr int coefficient_count = 4 * end_series_coefficients;
+constexpr int coefficient_count = end_series_row_count * end_series_coefficients;
 
 double exact_value(const Coefficient& c, const double* p) {
   if (c.count == 0) return 0.0;
@@ -41,7 +41,7 @@ static_assert(tables.step_count % correct_rounding::block_lanes == 0,
 template <class L, class Observe>
 CORRECT_ROUNDING_INLINE int rounded(EndSeriesRows rows, const double* p, Observe observe) {
   double* outputs[coefficient_count];
-  double* const row[4] = {rows.a, rows.b, rows.c, rows.d};
+  double* const row[end_series_row_count] = {rows.a, rows.b, rows.c, rows.d};
   for (int c = 0; c < coefficient_count; ++c)
     outputs[c] = row[c / end_series_coefficients] + c % end_series_coefficients;
   double pairs[2 * end_series_product_count];
@@ -53,9 +53,8 @@ CORRECT_ROUNDING_INLINE int rounded(EndSeriesRows rows, const double* p, Observe
 template <class L>
 CORRECT_ROUNDING_INLINE void certificates(const double* p, EndSeriesCertificate* out) {
   for (int c = 0; c < coefficient_count; ++c) out[c] = {0.0, 0.0, 0.0};
-  double a[end_series_coefficients], b[end_series_coefficients], c[end_series_coefficients],
-      d[end_series_coefficients];
-  rounded<L>(EndSeriesRows{a, b, c, d}, p, [out](int k, double hi, double lo, double bound) {
+  EndSeriesValues values;
+  rounded<L>(values.rows(), p, [out](int k, double hi, double lo, double bound) {
     out[k] = {hi, lo, bound};
   });
 }

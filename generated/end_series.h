@@ -14,8 +14,10 @@
 inline constexpr int end_series_modes = 14;
 // Scaled coefficients per row: 0 ... 7.
 inline constexpr int end_series_coefficients = 8;
+// The rows: A, B, C and D.
+inline constexpr int end_series_row_count = 4;
 // The order-weight budget of each row, A, B, C and D: no term weighs more.
-inline constexpr int end_series_weight_budgets[4] = {16, 16, 14, 16};
+inline constexpr int end_series_weight_budgets[end_series_row_count] = {16, 16, 14, 16};
 
 // The four rows, each end_series_coefficients doubles, named so that no call can swap them.
 struct EndSeriesRows {
@@ -23,6 +25,12 @@ struct EndSeriesRows {
   double* b;
   double* c;
   double* d;
+};
+
+// The four rows' own storage, for a caller that holds them: row[0] is A.
+struct EndSeriesValues {
+  double row[end_series_row_count][end_series_coefficients];
+  EndSeriesRows rows() { return {row[0], row[1], row[2], row[3]}; }
 };
 
 // Reads p[0 .. end_series_modes - 1] once and writes the rows a, b, c and d in that order,

@@ -960,7 +960,7 @@ inline constexpr correct_rounding::ProductTerm end_series_terms[] = {
 // Each coefficient's terms (first, count), denominator and error bound constant: the
 // rows of A, B, C and D, each from coefficient 0 up.
 inline constexpr correct_rounding::Coefficient
-    end_series_coefficient_sums[4 * end_series_coefficients] = {
+    end_series_coefficient_sums[end_series_row_count * end_series_coefficients] = {
     {0, 0, 1.0, 0.0},  // A_0 = 0
     {0, 7, 2.0, 251.50000000000006},  // A_1
     {7, 12, 360360.0, 0.0026584526584526595},  // A_2

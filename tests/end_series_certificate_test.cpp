@@ -244,7 +244,7 @@ struct Worst {
 // it, against its exact value: the error never exceeds the certificate's bound.
 template <bool fused>
 void expect_within_bounds(const std::vector<double>& p, const std::string& where, Worst& worst) {
-  EndSeriesCertificate certificates[4 * end_series_coefficients];
+  EndSeriesCertificate certificates[end_series_row_count * end_series_coefficients];
   if (!end_series_certificates(fused, p.data(), certificates)) return;  // no fused multiply-add
   for (Series s : expansion::all_series) {
     for (int j = 0; j < end_series_coefficients; ++j) {
@@ -319,7 +319,7 @@ TEST(Certificate, EveryBoundCoversItsCoefficientsBudget) {
     std::vector<double> p(end_series_modes);
     for (double& x : p) x = std::ldexp(uniform(random), trial % 2 == 0 ? 0 : binade(random));
     for (const bool fused : {false, true}) {
-      EndSeriesCertificate certificates[4 * end_series_coefficients];
+      EndSeriesCertificate certificates[end_series_row_count * end_series_coefficients];
       if (!end_series_certificates(fused, p.data(), certificates)) continue;
       for (Series s : expansion::all_series) {
         for (int j = 0; j < end_series_coefficients; ++j) {

@@ -32,10 +32,7 @@ const expansion::SeriesSet& table() {
 
 using Modes = std::vector<double>;
 
-struct Rows {
-  double values[4][end_series_coefficients];
-  EndSeriesRows rows() { return {values[0], values[1], values[2], values[3]}; }
-};
+using Rows = EndSeriesValues;
 
 mpq_class exact_coefficient(Series s, int j, const Modes& p) {
   return table()[s][j].value_at({p.begin(), p.end()});
@@ -59,12 +56,12 @@ int expect_correctly_rounded(const Modes& p, const char* kind, int trial) {
     for (int j = 0; j < end_series_coefficients; ++j) {
       const double expected = nearest(exact_coefficient(s, j, p));
       const auto bits = std::bit_cast<std::uint64_t>(expected);
-      EXPECT_EQ(std::bit_cast<std::uint64_t>(rows.values[series][j]), bits)
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(rows.row[series][j]), bits)
           << kind << " " << trial << ": " << expansion::series_letter(s) << "_" << j << " is "
-          << rows.values[series][j] << ", not " << expected;
-      EXPECT_EQ(std::bit_cast<std::uint64_t>(unfused.values[series][j]), bits);
+          << rows.row[series][j] << ", not " << expected;
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(unfused.row[series][j]), bits);
       if (has_fused) {
-        EXPECT_EQ(std::bit_cast<std::uint64_t>(fused.values[series][j]), bits);
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(fused.row[series][j]), bits);
       }
     }
   }
@@ -77,7 +74,7 @@ void expect_exact_fallback_rounded(const Modes& p, const char* kind, int trial) 
   end_series_exact(exact.rows(), p.data());
   for (Series s : expansion::all_series)
     for (int j = 0; j < end_series_coefficients; ++j)
-      EXPECT_EQ(std::bit_cast<std::uint64_t>(exact.values[static_cast<int>(s)][j]),
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(exact.row[static_cast<int>(s)][j]),
                 std::bit_cast<std::uint64_t>(nearest(exact_coefficient(s, j, p))))
           << kind << " " << trial << " " << expansion::series_letter(s) << "_" << j;
 }
@@ -178,7 +175,7 @@ TEST(EndSeriesRounding, MidpointsAndNeighboursOfPowersOfTwo) {
   tie[1] = 1;
   tie[3] = 0x1p-53;
   EXPECT_GT(end_series_rounded_unfused(rows.rows(), tie.data()), 0);
-  EXPECT_EQ(rows.values[1][0], 0.5);
+  EXPECT_EQ(rows.row[1][0], 0.5);
 }
 
 // The odd part of |x|.
@@ -327,10 +324,10 @@ TEST(EndSeriesRounding, EdgesOfTheDomain) {
     Rows chosen, plain;
     end_series(chosen.rows(), p.data());
     end_series_plain(plain.rows(), p.data());
-    for (int s = 0; s < 4; ++s)
+    for (int s = 0; s < end_series_row_count; ++s)
       for (int j = 0; j < end_series_coefficients; ++j)
-        EXPECT_EQ(std::bit_cast<std::uint64_t>(chosen.values[s][j]),
-                  std::bit_cast<std::uint64_t>(plain.values[s][j]));
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(chosen.row[s][j]),
+                  std::bit_cast<std::uint64_t>(plain.row[s][j]));
   }
 }
 
@@ -407,10 +404,10 @@ void expect_coefficient_rounded(Series s, int j, const Modes& p, const std::stri
   const bool has_fused = end_series_rounded_fused(fused.rows(), p.data()) >= 0;
   const int series = static_cast<int>(s);
   for (const Rows* rows : {&shipped, &unfused, has_fused ? &fused : &shipped})
-    EXPECT_EQ(std::bit_cast<std::uint64_t>(rows->values[series][j]),
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(rows->row[series][j]),
               std::bit_cast<std::uint64_t>(expected))
-        << what << ": " << expansion::series_letter(s) << "_" << j << " is "
-        << rows->values[series][j] << ", not " << expected;
+        << what << ": " << expansion::series_letter(s) << "_" << j << " is " << rows->row[series][j]
+        << ", not " << expected;
 }
 
 // Sums whose large terms cancel exactly, leaving only what the error-free sums carried as their
@@ -722,10 +719,10 @@ TEST(EndSeriesDispatch, EachCallRunsOneKernelOnce) {
     EXPECT_EQ(plain, inside ? 0 : 1);
     EXPECT_EQ(fused, inside ? 1 : 0);
     EXPECT_EQ(unfused, inside && !fused_here ? 1 : 0);
-    for (int s = 0; s < 4; ++s)
+    for (int s = 0; s < end_series_row_count; ++s)
       for (int j = 0; j < end_series_coefficients; ++j)
-        EXPECT_EQ(std::bit_cast<std::uint64_t>(chosen.values[s][j]),
-                  std::bit_cast<std::uint64_t>(shipped.values[s][j]));
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(chosen.row[s][j]),
+                  std::bit_cast<std::uint64_t>(shipped.row[s][j]));
   }
 }
 

@@ -18,34 +18,21 @@ const expansion::SeriesSet& table() {
   return t;
 }
 
-struct Rows {
-  double a[end_series_coefficients], b[end_series_coefficients], c[end_series_coefficients],
-      d[end_series_coefficients];
-  const double* row(Series s) const {
-    switch (s) {
-      case Series::A:
-        return a;
-      case Series::B:
-        return b;
-      case Series::C:
-        return c;
-      case Series::D:
-        return d;
-    }
-    return nullptr;
-  }
+// The rows in the order of the series.
+struct Rows : EndSeriesValues {
+  const double* of(Series s) const { return row[static_cast<int>(s)]; }
 };
 
 // The plain evaluation, which end_series uses outside the domain of correct rounding.
 Rows evaluate_plain(const std::vector<double>& p) {
   Rows rows;
-  end_series_plain({.a = rows.a, .b = rows.b, .c = rows.c, .d = rows.d}, p.data());
+  end_series_plain(rows.rows(), p.data());
   return rows;
 }
 
 Rows evaluate(const std::vector<double>& p) {
   Rows rows;
-  end_series({.a = rows.a, .b = rows.b, .c = rows.c, .d = rows.d}, p.data());
+  end_series(rows.rows(), p.data());
   return rows;
 }
 
@@ -80,7 +67,7 @@ TEST(EndSeries, PlainDoublesAgreeWithTheExactTablesAtRandomModeVectors) {
           exact += value;
           magnitude += abs(value);
         }
-        const mpq_class error = abs(mpq_class(rows.row(s)[j]) - exact);
+        const mpq_class error = abs(mpq_class(rows.of(s)[j]) - exact);
         const double ulp_of_magnitude = magnitude == 0
                                             ? std::numeric_limits<double>::denorm_min()
                                             : std::ldexp(1.0, std::ilogb(magnitude.get_d()) - 52);
@@ -109,34 +96,44 @@ TEST(EndSeries, ANotANumberReachesExactlyTheCoefficientsWithItsEntry) {
     const Rows rows = evaluate(p);
     for (Series s : expansion::all_series)
       for (int j = 0; j < end_series_coefficients; ++j)
-        EXPECT_EQ(std::isnan(rows.row(s)[j]), has_term_with(table()[s][j], k))
+        EXPECT_EQ(std::isnan(rows.of(s)[j]), has_term_with(table()[s][j], k))
             << "p_" << k << " in " << expansion::series_letter(s) << "_" << j;
-    EXPECT_EQ(rows.a[0], 0.0);
-    EXPECT_EQ(rows.c[0], 0.0);
-    EXPECT_EQ(rows.c[1], 0.0);
-    EXPECT_EQ(rows.d[0], 0.0);
+    EXPECT_EQ(rows.row[0][0], 0.0);
+    EXPECT_EQ(rows.row[2][0], 0.0);
+    EXPECT_EQ(rows.row[2][1], 0.0);
+    EXPECT_EQ(rows.row[3][0], 0.0);
   }
 }
 
+// Entries named by their order weight k + 3 against the budget of A, B and D: the entry of the
+// budget's own weight, p_(budget - 3), occurs only in its linear term (an even degree: B), the
+// next lighter ones only in theirs too (A and D, then B and C), and the lightest, p_0, in every
+// coefficient from the first its reach allows.
 TEST(EndSeries, ReachOfSingleEntries) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
+  const int heaviest = end_series_weight_budgets[0] - 3;
+  ASSERT_EQ(heaviest, end_series_modes - 1) << "the heaviest entry is not of the budget's weight";
+  ASSERT_EQ(heaviest % 2, 1) << "the heaviest entry is of an odd degree";
   auto reached = [&](int k) {
     std::vector<double> p(end_series_modes, 0.25);
     p[k] = nan;
     return evaluate(p);
   };
-  const Rows p13 = reached(13), p12 = reached(12), p11 = reached(11), p0 = reached(0);
+  const Rows top = reached(heaviest), next = reached(heaviest - 1), third = reached(heaviest - 2),
+             p0 = reached(0);
+  const auto reaches = [](const Rows& rows, Series s, int j) { return std::isnan(rows.of(s)[j]); };
+  using enum Series;
   for (int j = 0; j < end_series_coefficients; ++j) {
-    EXPECT_TRUE(std::isnan(p13.b[j]));
-    EXPECT_FALSE(std::isnan(p13.a[j]) || std::isnan(p13.c[j]) || std::isnan(p13.d[j]));
-    EXPECT_EQ(std::isnan(p12.a[j]), j >= 1);
-    EXPECT_EQ(std::isnan(p12.d[j]), j >= 1);
-    EXPECT_FALSE(std::isnan(p12.b[j]) || std::isnan(p12.c[j]));
-    EXPECT_FALSE(std::isnan(p11.a[j]) || std::isnan(p11.d[j]));
-    EXPECT_EQ(std::isnan(p0.a[j]), j >= 1);
-    EXPECT_EQ(std::isnan(p0.b[j]), j >= 1);
-    EXPECT_EQ(std::isnan(p0.d[j]), j >= 1);
-    EXPECT_EQ(std::isnan(p0.c[j]), j >= 3);
+    EXPECT_TRUE(reaches(top, B, j));
+    EXPECT_FALSE(reaches(top, A, j) || reaches(top, C, j) || reaches(top, D, j));
+    EXPECT_EQ(reaches(next, A, j), j >= 1);
+    EXPECT_EQ(reaches(next, D, j), j >= 1);
+    EXPECT_FALSE(reaches(next, B, j) || reaches(next, C, j));
+    EXPECT_FALSE(reaches(third, A, j) || reaches(third, D, j));
+    EXPECT_EQ(reaches(p0, A, j), j >= 1);
+    EXPECT_EQ(reaches(p0, B, j), j >= 1);
+    EXPECT_EQ(reaches(p0, D, j), j >= 1);
+    EXPECT_EQ(reaches(p0, C, j), j >= 3);
   }
 }
 

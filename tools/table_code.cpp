@@ -612,12 +612,19 @@ Unit end_series_unit(const SeriesSet& table, const expansion::TableDefinition& d
                ";\n// Scaled coefficients per row: 0 ... " +
                std::to_string(definition.largest_index()) +
                ".\ninline constexpr int end_series_coefficients = " + coefficients +
+               ";\n// The rows: A, B, C and D.\ninline constexpr int end_series_row_count = " +
+               std::to_string(expansion::all_series.size()) +
                ";\n// The order-weight budget of each row, A, B, C and D: no term weighs "
-               "more.\ninline constexpr int end_series_weight_budgets[4] = {" +
+               "more.\ninline constexpr int end_series_weight_budgets[end_series_row_count] = "
+               "{" +
                weight_budgets(definition) +
                "};\n\n// The four rows, each end_series_coefficients doubles, named so "
                "that no call can swap them.\nstruct EndSeriesRows {\n  double* a;\n  "
                "double* b;\n  double* c;\n  double* d;\n};\n\n"
+               "// The four rows' own storage, for a caller that holds them: row[0] is A.\n"
+               "struct EndSeriesValues {\n  double row[end_series_row_count]"
+               "[end_series_coefficients];\n  EndSeriesRows rows() { return {row[0], row[1], "
+               "row[2], row[3]}; }\n};\n\n"
                "// Reads p[0 .. end_series_modes - 1] once and writes the rows a, b, c "
                "and d in that order,\n// each from coefficient 0 up: each coefficient "
                "as one sum of integer multiples of\n// products of entries, divided once "
@@ -661,7 +668,8 @@ Unit end_series_unit(const SeriesSet& table, const expansion::TableDefinition& d
                "};\n\n// Each coefficient's terms (first, count), denominator and error bound "
                "constant: the\n// rows of A, B, C and D, each from coefficient 0 up.\n"
                "inline constexpr correct_rounding::Coefficient\n"
-               "    end_series_coefficient_sums[4 * end_series_coefficients] = {\n" +
+               "    end_series_coefficient_sums[end_series_row_count * end_series_coefficients] = "
+               "{\n" +
                rounded.coefficients +
                "};\n\n// The same sums side by side: blocks of coefficients, one a lane (its "
                "terms, those with\n// multiples of at most 26 bits, and its coefficient), and "

@@ -50,16 +50,12 @@ void rounded_fused(EndSeriesRows rows, const double* p) {
   end_series_rounded_fused(rows, p);
 }
 
-struct Rows {
-  double values[4][end_series_coefficients];
-  EndSeriesRows rows() { return {values[0], values[1], values[2], values[3]}; }
-};
+using Rows = EndSeriesValues;
 
 bool same_bits(const Rows& x, const Rows& y) {
-  for (int s = 0; s < 4; ++s)
+  for (int s = 0; s < end_series_row_count; ++s)
     for (int j = 0; j < end_series_coefficients; ++j)
-      if (std::bit_cast<std::uint64_t>(x.values[s][j]) !=
-          std::bit_cast<std::uint64_t>(y.values[s][j]))
+      if (std::bit_cast<std::uint64_t>(x.row[s][j]) != std::bit_cast<std::uint64_t>(y.row[s][j]))
         return false;
   return true;
 }
