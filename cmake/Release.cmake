@@ -8,7 +8,6 @@ set(release_inputs ${CMAKE_BINARY_DIR}/release-inputs)
 set(release_script ${SOURCE_ROOT}/scripts/release.sh)
 set(octave_package ${RELEASE_DIR}/${RELEASE_NAME}-${PROJECT_VERSION}.tar.gz)
 set(matlab_zip ${RELEASE_DIR}/${RELEASE_NAME}-${PROJECT_VERSION}-matlab.zip)
-set(release_title "Legendre-mode end-point series")
 
 # A moved HEAD (a new commit, another checkout) writes the release files again: HEAD's log in
 # the repository's own folder (a worktree has one of its own).
@@ -26,7 +25,7 @@ endif()
 # written only when it changed; returns the source files the lines name.
 function(write_manifest file sources_out)
   cmake_parse_arguments(ARG "" "" "LINES" ${ARGN})
-  set(text "name\t${RELEASE_NAME}\nversion\t${PROJECT_VERSION}\ntitle\t${release_title}\n")
+  set(text "name\t${RELEASE_NAME}\nversion\t${PROJECT_VERSION}\ntitle\t${RELEASE_TITLE}\n")
   string(APPEND text "url\t${RELEASE_URL}\ndepends\t${OCTAVE_PACKAGE_DEPENDS}\n")
   string(APPEND text "source\t${SOURCE_ROOT}\n")
   set(sources)
@@ -43,7 +42,7 @@ endfunction()
 # The Octave package: DESCRIPTION, CITATION, INDEX, NEWS, COPYING, post_install.m; inst/ the
 # help files (with their tests); src/ every module's native gateway, checks and compute sources,
 # flat, and a Makefile for them written here with this build's floating-point flags.
-set(index "${RELEASE_NAME} >> ${release_title}\n")
+set(index "${RELEASE_NAME} >> ${RELEASE_TITLE}\n")
 set(makefile "# Written by the build: pkg install runs it with MKOCTFILE set.\n")
 string(APPEND makefile "MKOCTFILE ?= mkoctfile\n")
 string(APPEND makefile "# The floating-point flags of every build; Octave 7's own headers use a capture that C++20\n")
@@ -64,7 +63,7 @@ set(package_lines
 set(categories)
 set(object_flags "")
 foreach(module IN LISTS MODULES)
-  get_property(category GLOBAL PROPERTY ${module}_category)
+  get_target_property(category ${module}_module MODULE_CATEGORY)
   if(NOT category IN_LIST categories)
     list(APPEND categories "${category}")
   endif()
@@ -73,7 +72,7 @@ foreach(module IN LISTS MODULES)
   module_sources(${module} NATIVE sources)
   list(APPEND sources ${HELP_HEADER_DIR}/${module}/${module}_help.h)
   set(objects)
-  get_property(compute GLOBAL PROPERTY ${module}_compute)
+  get_target_property(compute ${module}_module MODULE_COMPUTE)
   get_target_property(optimization ${compute} RELEASE_OPTIMIZATION)
   get_target_property(compute_sources ${compute} SOURCES)
   foreach(source IN LISTS sources)
