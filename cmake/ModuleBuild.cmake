@@ -24,6 +24,12 @@ add_compile_options(${FLOATING_POINT_FLAGS} -Wall -Wextra -Wpedantic -Wshadow)
 if(WARNINGS_AS_ERRORS)
   add_compile_options(-Werror)
 endif()
+# Inline variables (the generated tables among them) as ordinary weak symbols, not GNU unique
+# ones: those would keep a module from being unloaded, and stay global in the C library's
+# static archive, whose every symbol but its C functions is made local.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND NOT WIN32)
+  add_compile_options(-fno-gnu-unique)
+endif()
 
 add_subdirectory(${SOURCE_ROOT}/host host)
 foreach(module IN LISTS MODULES)

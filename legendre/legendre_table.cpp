@@ -217,6 +217,26 @@ void legendre_table(const double* points, std::int32_t n, double degree, double*
   legendre_table_filled(legendre_table_fill, points, n, degree, table);
 }
 
+void legendre_table_strided(const double* points, std::ptrdiff_t point_stride, std::int32_t count,
+                            double degree, double* table, std::ptrdiff_t column_stride) {
+  if (point_stride == 1 && column_stride == count)
+    return legendre_table(points, count, degree, table);
+  // Point by point in the stated order.
+  const std::int64_t columns = legendre_column_count(degree);
+  for (std::int32_t i = 0; i < count && columns > 0; ++i) {
+    double* row = table + i;
+    row[0] = 1.0;
+    if (columns < 2) continue;
+    const double t = 2.0 * points[i * point_stride] - 1.0;
+    row[column_stride] = t;
+    for (std::int64_t j = 1; j + 1 < columns; ++j)
+      row[(j + 1) * column_stride] =
+          ((static_cast<double>(2 * j + 1) * t) * row[j * column_stride] -
+           static_cast<double>(j) * row[(j - 1) * column_stride]) /
+          static_cast<double>(j + 1);
+  }
+}
+
 int legendre_vector_bits(LegendreFill fill) {
 #if LEGENDRE_DISPATCH
   // As the loader's choice among the clones, and fill_in_place_widest's own.

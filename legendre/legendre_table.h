@@ -5,6 +5,7 @@
 // Before anything else: the one arithmetic of every source that includes this header.
 #include "floating_point.h"
 
+#include <cstddef>
 #include <cstdint>
 
 // The table's column count for degree N: N + 1 as a double, truncated toward zero.
@@ -16,6 +17,12 @@ inline std::int32_t legendre_column_count(double degree) {
 // Fills table (n rows, legendre_column_count(degree) columns, column-major) with
 // table[i + k*n] = P_k(2*points[i] - 1), by legendre_table_fill.
 void legendre_table(const double* points, std::int32_t n, double degree, double* table);
+
+// Fills `count` points of a table whose columns lie column_stride doubles apart:
+// table[i + k * column_stride] = P_k(2 * points[i * point_stride] - 1) for i < count and every
+// column k, and nothing else (column_stride >= count).
+void legendre_table_strided(const double* points, std::ptrdiff_t point_stride, std::int32_t count,
+                            double degree, double* table, std::ptrdiff_t column_stride);
 
 // The ways of filling, each the same order of operations on every value:
 enum class LegendreFill {

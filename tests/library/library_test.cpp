@@ -1,0 +1,212 @@
+// The C library against the compute routines it is built from, through every form it offers:
+// one vector, many with strides, tables with strides; calls it must refuse write nothing; and
+// many threads at once give the bits of one.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "legendre_table.h"
+#include "legendremodes.h"
+#include "residual_estimate.h"
+#include "rounded_series.h"
+
+namespace {
+
+constexpr double sentinel = 7.5;
+
+std::vector<double> random_values(std::size_t count, std::uint64_t seed) {
+  std::mt19937_64 random(seed);
+  std::uniform_real_distribution<double> uniform(-1.0, 1.0);
+  std::uniform_int_distribution<int> exponent(-8, 2);
+  std::vector<double> values(count);
+  for (double& x : values) x = std::ldexp(uniform(random), exponent(random));
+  return values;
+}
+
+bool same_bits(double x, double y) {
+  return std::bit_cast<std::uint64_t>(x) == std::bit_cast<std::uint64_t>(y);
+}
+
+TEST(Library, StatesTheVersionOfTheBuild) {
+  EXPECT_STREQ(lm_version(), PROJECT_VERSION);
+  EXPECT_STREQ(LM_VERSION, PROJECT_VERSION);
+}
+
+// Many mode vectors, each laid out with its own strides, in and out, against end_series one
+// vector at a time; and only the strided places of the rows are written.
+TEST(Library, ManyEndSeriesWithStridesAreEachVectorsOwn) {
+  struct Layout {
+    ptrdiff_t vector_stride, entry_stride, row_stride, coefficient_stride;
+  };
+  const Layout layouts[] = {{LM_ENDSERIES_MODES, 1, LM_ENDSERIES_COEFFICIENTS, 1},
+                            {1, 5, 1, 5},
+                            {-2 * LM_ENDSERIES_MODES, 2, 3 * LM_ENDSERIES_COEFFICIENTS, 3},
+                            {0, 1, LM_ENDSERIES_COEFFICIENTS, 1}};
+  const std::size_t count = 5;
+  for (const Layout& layout : layouts) {
+    const std::vector<double> storage = random_values(4000, 3);
+    const double* p = storage.data() + 2000;
+    std::vector<std::vector<double>> rows(4, std::vector<double>(2000, sentinel));
+    const auto at = [&](std::size_t k, int j) {
+      return 1000 + static_cast<ptrdiff_t>(k) * layout.row_stride + j * layout.coefficient_stride;
+    };
+    lm_endseries_many(count, p, layout.vector_stride, layout.entry_stride, rows[0].data() + 1000,
+                      rows[1].data() + 1000, rows[2].data() + 1000, rows[3].data() + 1000,
+                      layout.row_stride, layout.coefficient_stride);
+    std::vector<std::vector<bool>> written(4, std::vector<bool>(2000, false));
+    for (std::size_t k = 0; k < count; ++k) {
+      double modes[LM_ENDSERIES_MODES];
+      for (int i = 0; i < LM_ENDSERIES_MODES; ++i)
+        modes[i] = p[static_cast<ptrdiff_t>(k) * layout.vector_stride + i * layout.entry_stride];
+      EndSeriesValues expected;
+      end_series(expected.rows(), modes);
+      double single[4][LM_ENDSERIES_COEFFICIENTS];
+      lm_endseries(modes, single[0], single[1], single[2], single[3]);
+      for (int r = 0; r < 4; ++r)
+        for (int j = 0; j < LM_ENDSERIES_COEFFICIENTS; ++j) {
+          EXPECT_TRUE(same_bits(rows[r][at(k, j)], expected.row[r][j]))
+              << "vector " << k << ", row " << r << ", coefficient " << j;
+          EXPECT_TRUE(same_bits(single[r][j], expected.row[r][j]));
+          written[r][at(k, j)] = true;
+        }
+    }
+    for (int r = 0; r < 4; ++r)
+      for (std::size_t i = 0; i < rows[r].size(); ++i)
+        if (!written[r][i]) {
+          ASSERT_EQ(rows[r][i], sentinel) << "row " << r << " at " << i;
+        }
+  }
+}
+
+// The rows may be the mode vector's own storage.
+TEST(Library, EndSeriesRowsMayOverlapTheModeVector) {
+  std::vector<double> storage = random_values(4 * LM_ENDSERIES_COEFFICIENTS, 5);
+  EndSeriesValues expected;
+  end_series(expected.rows(), storage.data());
+  double* a = storage.data();
+  lm_endseries(a, a, a + 8, a + 16, a + 24);
+  for (int r = 0; r < 4; ++r)
+    for (int j = 0; j < LM_ENDSERIES_COEFFICIENTS; ++j)
+      EXPECT_TRUE(same_bits(storage[r * 8 + j], expected.row[r][j]));
+}
+
+TEST(Library, ManyErrorMeasuresWithStridesAreEachVectorsOwn) {
+  const std::vector<double> storage = random_values(2000, 7);
+  const double* q = storage.data() + 1000;
+  for (const ptrdiff_t vector_stride : {ptrdiff_t{LM_ENDRESID_MODES}, ptrdiff_t{-3}, ptrdiff_t{1}})
+    for (const ptrdiff_t entry_stride : {ptrdiff_t{1}, ptrdiff_t{-4}, ptrdiff_t{6}}) {
+      std::vector<double> e(40, sentinel);
+      lm_endresid_many(6, q, vector_stride, entry_stride, e.data() + 20, -3);
+      for (std::size_t k = 0; k < 6; ++k) {
+        double modes[LM_ENDRESID_MODES], expected, constant;
+        for (int i = 0; i < LM_ENDRESID_MODES; ++i)
+          modes[i] = q[static_cast<ptrdiff_t>(k) * vector_stride + i * entry_stride];
+        residual_estimate(&expected, &constant, modes);
+        EXPECT_TRUE(same_bits(e[20 - 3 * k], expected)) << k;
+        EXPECT_TRUE(same_bits(lm_endresid(modes), expected)) << k;
+      }
+      for (std::size_t i = 0; i < e.size(); ++i)
+        if (i > 20 || (20 - i) % 3 != 0 || (20 - i) / 3 >= 6) {
+          EXPECT_EQ(e[i], sentinel) << i;
+        }
+    }
+}
+
+// Tables with strided points and columns further apart than the points, against the
+// contiguous table; the entries between the columns stay as they were.
+TEST(Library, LegendreTablesWithStridesAreTheTableOfTheirPoints) {
+  const std::vector<double> storage = random_values(600, 11);
+  const double* x = storage.data() + 300;
+  for (const ptrdiff_t x_stride : {ptrdiff_t{1}, ptrdiff_t{2}, ptrdiff_t{-1}, ptrdiff_t{-3}})
+    for (const int degree : {-1, 0, 1, 2, 9, 40}) {
+      const std::size_t n = 37;
+      const ptrdiff_t column_stride = 45;
+      std::vector<double> points(n);
+      for (std::size_t i = 0; i < n; ++i) points[i] = x[static_cast<ptrdiff_t>(i) * x_stride];
+      const std::size_t columns = static_cast<std::size_t>(degree + 1);
+      std::vector<double> expected(n * columns);
+      legendre_table(points.data(), static_cast<std::int32_t>(n), degree, expected.data());
+      std::vector<double> plain(n * columns + 1, sentinel), strided(column_stride * 42, sentinel);
+      lm_legendre(points.data(), n, degree, plain.data());
+      lm_legendre_strided(x, n, x_stride, degree, strided.data(), column_stride);
+      for (std::size_t k = 0; k < columns; ++k)
+        for (std::size_t i = 0; i < n; ++i) {
+          ASSERT_TRUE(same_bits(plain[i + k * n], expected[i + k * n]));
+          ASSERT_TRUE(same_bits(strided[i + k * column_stride], expected[i + k * n]))
+              << "stride " << x_stride << ", degree " << degree << ": " << i << ", " << k;
+        }
+      EXPECT_EQ(plain.back(), sentinel);
+      for (std::size_t at = 0; at < strided.size(); ++at)
+        if (at % column_stride >= n || at / column_stride >= columns) {
+          ASSERT_EQ(strided[at], sentinel) << at;
+        }
+    }
+}
+
+// A degree the table cannot have, or columns that would overlap, write nothing.
+TEST(Library, LegendreCallsItCannotServeWriteNothing) {
+  const double x[3] = {0.25, 0.5, 1.0};
+  struct Case {
+    int degree;
+    ptrdiff_t column_stride;
+  };
+  for (const Case c : {Case{-2, 3}, Case{-1000, 3}, Case{2147483647, 3}, Case{2, 2}, Case{2, -3}}) {
+    std::vector<double> table(16, sentinel);
+    lm_legendre_strided(x, 3, 1, c.degree, table.data(), c.column_stride);
+    for (double v : table) ASSERT_EQ(v, sentinel) << c.degree << ", " << c.column_stride;
+  }
+  std::vector<double> table(16, sentinel);
+  lm_legendre(x, 3, -2, table.data());
+  for (double v : table) ASSERT_EQ(v, sentinel);
+  // One column needs no stride at all.
+  lm_legendre_strided(x, 3, 1, 0, table.data(), 0);
+  EXPECT_EQ(table[0], 1.0);
+  EXPECT_EQ(table[2], 1.0);
+  EXPECT_EQ(table[3], sentinel);
+}
+
+// Many threads calling every function at once give the bits of one thread.
+TEST(Library, EveryFunctionIsSafeToCallFromManyThreadsAtOnce) {
+  const std::size_t vectors = 400, points = 3000;
+  const int degree = 24;
+  const std::vector<double> modes = random_values(vectors * LM_ENDRESID_MODES, 13);
+  const std::vector<double> x = random_values(points, 17);
+  struct Results {
+    std::vector<double> series, measures, table;
+  };
+  const auto compute = [&] {
+    Results results{std::vector<double>(vectors * 32), std::vector<double>(vectors),
+                    std::vector<double>(points * (degree + 1))};
+    for (std::size_t k = 0; k < vectors; ++k) {
+      const double* p = modes.data() + k * LM_ENDRESID_MODES;
+      double* rows = results.series.data() + 32 * k;
+      lm_endseries(p, rows, rows + 8, rows + 16, rows + 24);
+      results.measures[k] = lm_endresid(p);
+    }
+    lm_legendre(x.data(), points, degree, results.table.data());
+    return results;
+  };
+  const Results alone = compute();
+  std::vector<Results> each(8);
+  std::vector<std::thread> threads;
+  for (Results& results : each)
+    threads.emplace_back([&results, &compute] {
+      for (int round = 0; round < 5; ++round) results = compute();
+    });
+  for (std::thread& thread : threads) thread.join();
+  for (const Results& results : each) {
+    EXPECT_EQ(std::memcmp(results.series.data(), alone.series.data(), alone.series.size() * 8), 0);
+    EXPECT_EQ(
+        std::memcmp(results.measures.data(), alone.measures.data(), alone.measures.size() * 8), 0);
+    EXPECT_EQ(std::memcmp(results.table.data(), alone.table.data(), alone.table.size() * 8), 0);
+  }
+}
+
+}  // namespace
