@@ -26,6 +26,17 @@ function(optimize_release target)
   set_property(TARGET ${target} PROPERTY RELEASE_OPTIMIZATION ${ARGN})
 endfunction()
 
+# module_headers(<target>): every module's headers, its compute routine's among them, for a
+# target that uses their declarations and constants without linking their code (a stand-in
+# host that loads the modules).
+function(module_headers target)
+  foreach(module IN LISTS MODULES)
+    get_target_property(compute ${module}_module MODULE_COMPUTE)
+    target_include_directories(${target} PRIVATE ${SOURCE_ROOT}/${module}
+                               $<TARGET_PROPERTY:${compute},INTERFACE_INCLUDE_DIRECTORIES>)
+  endforeach()
+endfunction()
+
 # module_sources(<module> <GATEWAY|NATIVE> <out>): every source file, headers included, that the
 # module's flavour compiles: its gateway, the input checks and its compute routine, as absolute
 # paths (for the release files, which carry the sources themselves).

@@ -16,22 +16,14 @@ namespace {
 using substitute_host::HostError;
 
 TEST(HostCalls, EveryCallRaisesItsErrorOrReturnsItsOutputs) {
-  const auto calls = host_calls::host_calls();
-  for (std::size_t i = 0; i < calls.size(); ++i) {
-    const auto& call = calls[i];
-    const auto inputs = host_calls::make_inputs(call);
-    std::string fault;
-    try {
-      const auto outputs = substitute_host::call(gateways_by_name().at(call.module), call.nlhs,
-                                                 host_calls::pointers_to(inputs));
-      std::vector<mxArray*> slots;
-      for (const auto& out : outputs) slots.push_back(out.get());
-      fault = host_calls::check_outputs(call, slots.data(), slots.size());
-    } catch (const HostError& error) {
-      fault = host_calls::check_error(call, error.identifier, error.what());
-    }
-    EXPECT_EQ(fault, "") << "call " << i << " of " << call.module;
-  }
+  host_calls::for_each_call(
+      [](const host_calls::HostCall& call, const std::vector<const mxArray*>& inputs) {
+        return host_calls::call_through_substitute_host(gateways_by_name().at(call.module), call,
+                                                        inputs);
+      },
+      [](std::size_t i, const host_calls::HostCall& call, const host_calls::Outcome& outcome) {
+        EXPECT_EQ(outcome.fault(call), "") << "call " << i << " of " << call.module;
+      });
 }
 
 std::vector<double> values_of_slot(const std::vector<substitute_host::Array>& outputs, int s) {

@@ -94,29 +94,33 @@ int main() {
 #endif
   }
   int failures = 0;
-  const auto calls = host_calls::host_calls();
-  for (std::size_t i = 0; i < calls.size(); ++i) {
-    const auto& call = calls[i];
-    const auto inputs = host_calls::make_inputs(call);
-    std::vector<const mxArray*> pointers = host_calls::pointers_to(inputs);
-    // Exactly max(nlhs, 1) output slots, as the host gives.
-    const std::size_t slot_count = call.nlhs > 1 ? static_cast<std::size_t>(call.nlhs) : 1;
-    std::vector<mxArray*> slots(slot_count, nullptr);
-    const bool returned = call_gateway(gateways.at(call.module), call.nlhs, slots.data(),
-                                       static_cast<int>(pointers.size()),
-                                       pointers.empty() ? nullptr : pointers.data());
-    std::puts(returned
-                  ? host_calls::report_outputs(i, call, slots.data(), slot_count).c_str()
-                  : host_calls::report_error(i, call, raised_identifier, raised_message).c_str());
-    const std::string fault =
-        returned ? host_calls::check_outputs(call, slots.data(), slot_count)
-                 : host_calls::check_error(call, raised_identifier, raised_message);
-    if (!fault.empty()) {
-      std::fprintf(stderr, "call %zu of %s: %s\n", i, call.module.c_str(), fault.c_str());
-      ++failures;
-    }
-    for (mxArray* out : slots) substitute_host::ArrayDeleter()(out);
-  }
-  std::fprintf(stderr, "%zu calls, %d not as the table expects\n", calls.size(), failures);
+  std::size_t count = 0;
+  host_calls::for_each_call(
+      [&](const host_calls::HostCall& call, const std::vector<const mxArray*>& inputs) {
+        // Exactly max(nlhs, 1) output slots, as the host gives.
+        const std::size_t slot_count = call.nlhs > 1 ? static_cast<std::size_t>(call.nlhs) : 1;
+        std::vector<mxArray*> slots(slot_count, nullptr);
+        std::vector<const mxArray*> arguments = inputs;
+        host_calls::Outcome outcome;
+        if (!call_gateway(gateways.at(call.module), call.nlhs, slots.data(),
+                          static_cast<int>(arguments.size()),
+                          arguments.empty() ? nullptr : arguments.data())) {
+          outcome.identifier = raised_identifier;
+          outcome.message = raised_message;
+        }
+        for (mxArray* out : slots) outcome.outputs.emplace_back(out);
+        if (outcome.raised()) outcome.outputs.clear();
+        return outcome;
+      },
+      [&](std::size_t i, const host_calls::HostCall& call, const host_calls::Outcome& outcome) {
+        std::puts(outcome.report(i, call).c_str());
+        const std::string fault = outcome.fault(call);
+        if (!fault.empty()) {
+          std::fprintf(stderr, "call %zu of %s: %s\n", i, call.module.c_str(), fault.c_str());
+          ++failures;
+        }
+        ++count;
+      });
+  std::fprintf(stderr, "%zu calls, %d not as the table expects\n", count, failures);
   return failures == 0 ? 0 : 1;
 }

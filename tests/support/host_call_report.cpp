@@ -50,6 +50,37 @@ std::string hex_list(const std::vector<double>& values) {
   return text;
 }
 
+// call <index> <module> <nlhs> <inputs>; input <class> <rows> <cols> <complex> <sparse>
+// <count> <hex>..., and for an array of more than two dimensions dimensions <d>...; then either
+// error <identifier> and message <text> (this host's message, the rest of the line), or, per
+// output, output <rows> <cols> <tolerance> <count> <hex>... and reference <count> <hex>...
+// (this host's bits).
+void write_octave_data(std::ofstream& data, std::size_t index, const host_calls::HostCall& call,
+                       const host_calls::Outcome& outcome) {
+  data << "call " << index << " " << call.module << " " << call.nlhs << " " << call.inputs.size()
+       << "\n";
+  for (const auto& in : call.inputs) {
+    data << "input " << class_name(in.array_class) << " " << in.rows << " " << in.cols << " "
+         << in.complex << " " << in.sparse << " " << hex_list(in.values) << "\n";
+    if (!in.dimensions.empty()) {
+      data << "dimensions";
+      for (std::size_t d : in.dimensions) data << " " << d;
+      data << "\n";
+    }
+  }
+  if (!call.error.empty()) data << "error " << call.error << "\n";
+  if (outcome.raised()) data << "message " << outcome.message << "\n";
+  for (std::size_t s = 0; s < call.outputs.size(); ++s) {
+    const auto& expected = call.outputs[s];
+    data << "output " << expected.rows << " " << expected.cols << " " << hex(expected.tolerance)
+         << " " << hex_list(expected.values) << "\n";
+    if (!outcome.raised() && s < outcome.outputs.size() && outcome.outputs[s])
+      data << "reference " << hex_list(substitute_host::values_of(outcome.outputs[s].get()))
+           << "\n";
+  }
+  data << "end\n";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -60,52 +91,15 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: host_call_report [--octave-data FILE]\n");
     return 2;
   }
-  const auto calls = host_calls::host_calls();
-  for (std::size_t i = 0; i < calls.size(); ++i) {
-    const auto& call = calls[i];
-    const auto inputs = host_calls::make_inputs(call);
-    const std::vector<const mxArray*> pointers = host_calls::pointers_to(inputs);
-    std::vector<substitute_host::Array> outputs;
-    std::string raised, message;
-    try {
-      outputs = substitute_host::call(gateways_by_name().at(call.module), call.nlhs, pointers);
-      std::vector<mxArray*> slots;
-      for (const auto& out : outputs) slots.push_back(out.get());
-      std::puts(host_calls::report_outputs(i, call, slots.data(), slots.size()).c_str());
-    } catch (const substitute_host::HostError& error) {
-      raised = error.identifier;
-      message = error.what();
-      std::puts(host_calls::report_error(i, call, raised, message).c_str());
-    }
-    if (!octave_data.is_open()) continue;
-    // call <index> <module> <nlhs> <inputs>; input <class> <rows> <cols> <complex> <sparse>
-    // <count> <hex>..., and for an array of more than two dimensions dimensions <d>...; then either
-    // error <identifier> and message <text> (this host's message, the rest of the line), or, per
-    // output, output <rows> <cols> <tolerance> <count> <hex>... and reference <count> <hex>...
-    // (this host's bits).
-    octave_data << "call " << i << " " << call.module << " " << call.nlhs << " "
-                << call.inputs.size() << "\n";
-    for (const auto& in : call.inputs) {
-      octave_data << "input " << class_name(in.array_class) << " " << in.rows << " " << in.cols
-                  << " " << in.complex << " " << in.sparse << " " << hex_list(in.values) << "\n";
-      if (!in.dimensions.empty()) {
-        octave_data << "dimensions";
-        for (std::size_t d : in.dimensions) octave_data << " " << d;
-        octave_data << "\n";
-      }
-    }
-    if (!call.error.empty()) octave_data << "error " << call.error << "\n";
-    if (!raised.empty()) octave_data << "message " << message << "\n";
-    for (std::size_t s = 0; s < call.outputs.size(); ++s) {
-      const auto& expected = call.outputs[s];
-      octave_data << "output " << expected.rows << " " << expected.cols << " "
-                  << hex(expected.tolerance) << " " << hex_list(expected.values) << "\n";
-      if (raised.empty() && s < outputs.size() && outputs[s])
-        octave_data << "reference " << hex_list(substitute_host::values_of(outputs[s].get()))
-                    << "\n";
-    }
-    octave_data << "end\n";
-  }
+  host_calls::for_each_call(
+      [](const host_calls::HostCall& call, const std::vector<const mxArray*>& inputs) {
+        return host_calls::call_through_substitute_host(gateways_by_name().at(call.module), call,
+                                                        inputs);
+      },
+      [&](std::size_t i, const host_calls::HostCall& call, const host_calls::Outcome& outcome) {
+        std::puts(outcome.report(i, call).c_str());
+        if (octave_data.is_open()) write_octave_data(octave_data, i, call, outcome);
+      });
   if (octave_data.is_open() && !octave_data) {
     std::fprintf(stderr, "host_call_report: cannot write %s\n", argv[2]);
     return 1;

@@ -43,18 +43,35 @@ std::vector<HostCall> host_calls();
 std::vector<substitute_host::Array> make_inputs(const HostCall& call);
 std::vector<const mxArray*> pointers_to(const std::vector<substitute_host::Array>& arrays);
 
-// What is wrong with a call's outcome, or "" when it is the one the table expects. A raised
-// error must also carry a message that says what is allowed.
-std::string check_error(const HostCall& call, const std::string& identifier,
-                        const std::string& message);
-std::string check_outputs(const HostCall& call, mxArray* const* slots, std::size_t slot_count);
+// How a call came out: the outputs it returned (the host's max(nlhs, 1) slots, empty where it
+// left one unset), or the identifier and message of the host error it raised.
+struct Outcome {
+  std::vector<substitute_host::Array> outputs;
+  std::string identifier, message;
+  bool raised() const { return !identifier.empty(); }
+  // What is wrong with it, or "" when it is what the table expects. A raised error must also
+  // carry a message that says what is allowed.
+  std::string fault(const HostCall& call) const;
+  // One line: "<n> <module> ok | <rows>x<cols>:<hex bits>,... | ..." or
+  // "<n> <module> error <id> <message>", the message as the gateway gave it to the host.
+  std::string report(std::size_t index, const HostCall& call) const;
+};
 
-// One line: "<n> <module> ok <rows>x<cols>:<hex bits>,... | ..." or
-// "<n> <module> error <id> <message>", the message as the gateway gave it to the host.
-std::string report_outputs(std::size_t index, const HostCall& call, mxArray* const* slots,
-                           std::size_t slot_count);
-std::string report_error(std::size_t index, const HostCall& call, const std::string& identifier,
-                         const std::string& message);
+// Makes every call of the table in order: run(call, inputs) makes it and returns its Outcome,
+// and seen(index, call, outcome) looks at that while the inputs still exist.
+template <class Run, class Seen>
+void for_each_call(Run run, Seen seen) {
+  const std::vector<HostCall> calls = host_calls();
+  for (std::size_t i = 0; i < calls.size(); ++i) {
+    const std::vector<substitute_host::Array> inputs = make_inputs(calls[i]);
+    const Outcome outcome = run(calls[i], pointers_to(inputs));
+    seen(i, calls[i], outcome);
+  }
+}
+
+// A call through the substitute host, its errors caught.
+Outcome call_through_substitute_host(substitute_host::Gateway gateway, const HostCall& call,
+                                     const std::vector<const mxArray*>& inputs);
 
 }  // namespace host_calls
 
