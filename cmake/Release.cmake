@@ -188,9 +188,10 @@ if(NOT BUILD_TESTING)
   return()
 endif()
 if(OCTAVE_CLI)
-  set(host_tests ${MODULES})
-  list(TRANSFORM host_tests PREPEND ${SOURCE_ROOT}/tests/octave/)
-  list(TRANSFORM host_tests APPEND _host_test.m)
+  set(host_tests)
+  foreach(module IN LISTS MODULES)
+    list(APPEND host_tests ${SOURCE_ROOT}/${module}/${module}_host_test.m)
+  endforeach()
   list(JOIN MODULES " " module_words)
   add_test(NAME octave_package_installs_and_passes
            COMMAND bash ${SOURCE_ROOT}/tests/release/check_octave_package.sh ${OCTAVE_CLI}

@@ -20,6 +20,7 @@
 
 #include FUZZED_CALL_HEADER
 #include "gateways.h"
+#include "mex_arguments.h"
 
 namespace {
 
@@ -80,17 +81,6 @@ Input fuzzed_input(FuzzedDataProvider& data) {
   return in;
 }
 
-bool real_full(const Input& in) {
-  return !in.complex && !in.sparse;
-}
-bool real_full_double(const Input& in) {
-  return real_full(in) && in.array_class == ArrayClass::Double;
-}
-bool numeric(const Input& in) {
-  return in.array_class == ArrayClass::Double || in.array_class == ArrayClass::Single ||
-         in.array_class == ArrayClass::Int32;
-}
-
 [[noreturn]] void violated(const char* property) {
   std::fprintf(stderr, "property violated: %s\n", property);
   std::abort();
@@ -100,8 +90,8 @@ bool numeric(const Input& in) {
 #define FUZZED_NAME(name) FUZZED_NAME_TEXT(name)
 constexpr std::string_view module = FUZZED_NAME(FUZZED_MODULE);
 // The module's statement of its calls: a call of a mode vector returns output_count outputs of
-// one fixed shape, read from `modes` values of its second input; a call of a table (legendre's)
-// returns one table, whose shape its inputs give.
+// one fixed shape, read from `modes` values of its second input; any other module states which
+// calls it accepts and the shape of their outputs itself (CallShape::accepted).
 using Call = FUZZED_CALL::CallShape;
 
 // Whether the module must accept the call, and the shape of its outputs.
@@ -109,23 +99,20 @@ template <class Shape>
 bool acceptable(int nlhs, const std::vector<Input>& inputs,
                 const std::vector<substitute_host::Array>& arrays, std::size_t& rows,
                 std::size_t& cols) {
-  if (inputs.size() != 2 || nlhs > Shape::output_count) return false;
   if constexpr (requires { Shape::modes; }) {
+    if (inputs.size() != 2 || nlhs > Shape::output_count) return false;
     rows = Shape::output_rows;
     cols = Shape::output_columns;
-    return real_full_double(inputs[1]) &&
-           inputs[1].rows * inputs[1].cols >= static_cast<std::size_t>(Shape::modes);
+    const Input& modes = inputs[1];
+    return !modes.complex && !modes.sparse && modes.array_class == ArrayClass::Double &&
+           modes.rows * modes.cols >= static_cast<std::size_t>(Shape::modes);
+  } else {
+    std::vector<host_checks::ArgumentView> views;
+    for (const auto& array : arrays) views.push_back(host_checks::mex_view(array.get()));
+    const double first_of_second = arrays.size() > 1 ? mxGetScalar(arrays[1].get()) : 0.0;
+    return Shape::accepted(nlhs, static_cast<int>(arrays.size()), views.data(), first_of_second,
+                           rows, cols);
   }
-  const Input& points = inputs[0];
-  const Input& degree = inputs[1];
-  if (!real_full_double(points) || !real_full(degree) || !numeric(degree)) return false;
-  if (degree.rows * degree.cols == 0) return false;
-  if (points.cols > 0 && points.rows == 0) return false;
-  const double n = mxGetScalar(arrays[1].get());  // the degree as the gateway reads it
-  if (!std::isfinite(n) || !(n + 1.0 > -1.0) || !(n + 1.0 < 2147483648.0)) return false;
-  rows = points.cols;
-  cols = static_cast<std::size_t>(static_cast<std::int32_t>(n + 1.0));
-  return true;
 }
 
 // An output that the module states is always one constant is that constant.
