@@ -31,6 +31,40 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND NOT WIN32)
   add_compile_options(-fno-gnu-unique)
 endif()
 
+# A module is its folder, holding these pieces under these names (<m> the module's), and its
+# name in MODULES: every build, test host, release file and text takes the rest from the list.
+set(MODULE_PIECES
+    CMakeLists.txt   # add_module(<m> ...): its compute target and category
+    <m>.m            # its help (Texinfo), tests and %!demo, for every host
+    <m>_call.h       # the checks of its calls and their shape (CallShape), for every gateway
+    <m>_gateway.cpp  # its MEX gateway
+    <m>_native.cpp   # its gateway in GNU Octave's own interface
+    <m>_library.cpp <m>_library.h.in  # its C entry points and their declarations
+    <m>_host_calls.cpp    # its cases of the table of host calls
+    <m>_host_test.m       # its tests inside GNU Octave
+    <m>_known_results.m   # what a newly built module must give (the kit's check)
+    fuzz)                 # its fuzzer's seeds
+set(missing_pieces)
+foreach(module IN LISTS MODULES)
+  foreach(piece IN LISTS MODULE_PIECES)
+    string(REPLACE "<m>" ${module} file ${piece})
+    if(NOT EXISTS ${SOURCE_ROOT}/${module}/${file})
+      list(APPEND missing_pieces ${module}/${file})
+    endif()
+  endforeach()
+  if(EXISTS ${SOURCE_ROOT}/${module}/${module}.m)
+    file(STRINGS ${SOURCE_ROOT}/${module}/${module}.m demo REGEX "^%!demo")
+    if(NOT demo)
+      list(APPEND missing_pieces "${module}/${module}.m's %!demo")
+    endif()
+  endif()
+endforeach()
+if(missing_pieces)
+  list(JOIN missing_pieces ", " missing_pieces)
+  message(FATAL_ERROR "A module's folder lacks a piece that every module has: ${missing_pieces} "
+                      "(cmake/ModuleBuild.cmake lists them, with what each is for)")
+endif()
+
 add_subdirectory(${SOURCE_ROOT}/host host)
 foreach(module IN LISTS MODULES)
   add_subdirectory(${SOURCE_ROOT}/${module} ${module})

@@ -1,5 +1,6 @@
 # The module list for C++ test hosts: FOR_EACH_MODULE(X) in module_list.h expands X(module) for
-# each of MODULES; the target module_list carries its folder.
+# each of MODULES, and module_calls.h includes each module's <module>_call.h (the checks of its
+# calls and their shape); the target module_list carries their folder.
 set(MODULE_LIST_DIR ${CMAKE_BINARY_DIR}/module_list)
 list(TRANSFORM MODULES PREPEND " X(" OUTPUT_VARIABLE module_calls)
 list(TRANSFORM module_calls APPEND ")")
@@ -7,6 +8,11 @@ list(JOIN module_calls "" module_calls)
 file(CONFIGURE OUTPUT ${MODULE_LIST_DIR}/module_list.h
      CONTENT "// Written by the build from its module list: do not edit.\n#define FOR_EACH_MODULE(X)${module_calls}\n"
      @ONLY)
+list(TRANSFORM MODULES PREPEND "#include \"" OUTPUT_VARIABLE call_headers)
+list(TRANSFORM call_headers APPEND "_call.h\"\n")
+list(JOIN call_headers "" call_headers)
+file(CONFIGURE OUTPUT ${MODULE_LIST_DIR}/module_calls.h
+     CONTENT "// Written by the build from its module list: do not edit.\n${call_headers}" @ONLY)
 add_library(module_list INTERFACE)
 target_include_directories(module_list INTERFACE ${MODULE_LIST_DIR})
 

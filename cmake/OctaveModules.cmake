@@ -47,14 +47,20 @@ foreach(module IN LISTS MODULES)
   target_include_directories(${module}_octave_native PRIVATE ${HELP_HEADER_DIR}/${module})
 endforeach()
 
-# The README's pictures, drawn without a display from the demos and the example:
-# cmake --build build --target figures (needs gnuplot and its fonts; see the README).
+# Every module's demo and the example, run without a display, each figure printed to a file
+# (gnuplot draws them; see the README): the target demo into ${CMAKE_BINARY_DIR}/demo, and the
+# target figures, the README's pictures, into doc/figures.
 set(figure_modules ${MODULES})
 list(TRANSFORM figure_modules APPEND _octave_native)
-add_custom_target(figures
-  COMMAND ${OCTAVE_CLI} --no-gui --no-history --no-init-file --no-window-system --quiet
-          ${SOURCE_ROOT}/scripts/render_figures.m ${OCTAVE_NATIVE_DIR} ${SOURCE_ROOT}/doc/figures
-          ${MODULES}
-  DEPENDS ${figure_modules}
-  COMMENT "Drawing the README's figures into doc/figures"
-  VERBATIM)
+foreach(target demo figures)
+  set(folder ${CMAKE_BINARY_DIR}/demo)
+  if(target STREQUAL figures)
+    set(folder ${SOURCE_ROOT}/doc/figures)
+  endif()
+  add_custom_target(${target}
+    COMMAND ${OCTAVE_CLI} --no-gui --no-history --no-init-file --no-window-system --quiet
+            ${SOURCE_ROOT}/scripts/render_figures.m ${OCTAVE_NATIVE_DIR} ${folder} ${MODULES}
+    DEPENDS ${figure_modules}
+    COMMENT "Running every module's demo and the example, their figures into ${folder}"
+    VERBATIM)
+endforeach()

@@ -6,10 +6,12 @@
 #   release.sh zip MANIFEST ZIP_FILE             the other host's toolbox
 # Manifest lines, tab-separated: name, version, title, url (where the releases are published),
 # depends (the Octave the package needs) and source (the source tree) with their value; folder
-# NAME (the zip's top folder); file DEST SOURCE (copied); template DEST SOURCE (@NAME@,
-# @VERSION@, @TITLE@, @URL@, @DEPENDS@, @DATE@, @YEAR@ and @MODULES@ filled in); help DEST
-# SOURCE (a module's Texinfo help rendered as a help file the other host reads; Contents.m lists
-# every such module). The Octave package is followed by its entry for Octave's package index,
+# NAME (the zip's top folder); function NAME SOURCE (a module, and its Texinfo help); file
+# DEST SOURCE (copied); template DEST SOURCE (@NAME@, @VERSION@, @TITLE@, @URL@, @DEPENDS@,
+# @DATE@, @YEAR@, @MODULES@ (each function's usage and what it does) and @SUMMARIES@ (the same
+# as one paragraph of lines indented by a space, for a DESCRIPTION) filled in); help DEST SOURCE
+# (a module's help rendered as a help file the other host reads; Contents.m lists every such
+# module). The Octave package is followed by its entry for Octave's package index,
 # written beside it as NAME-VERSION.index.yaml.
 set -euo pipefail
 export LC_ALL=C TZ=UTC
@@ -54,9 +56,16 @@ plain_help() {
 
 # Two lines per module for a README: its usage and what it does.
 module_lines() {
-  awk -F'\t' '$1 == "help" { print $3 }' "$manifest" | while read -r help; do
+  awk -F'\t' '$1 == "function" { print $3 }' "$manifest" | while read -r help; do
     help_parts "$help" | awk -F'\t' '{ printf "  %s\n      %s\n", $1, $2 }'
   done
+}
+
+# "name (what it does), ..." as lines of at most 72 characters, each after a space.
+module_summaries() {
+  awk -F'\t' '$1 == "function" { print $2 "\t" $3 }' "$manifest" | while IFS=$'\t' read -r module help; do
+    help_parts "$help" | awk -F'\t' -v module="$module" '{ sub(/\.$/, "", $2); print module " (" $2 ")" }'
+  done | paste -sd';' | sed 's/;/; /g' | fold -s -w 71 | sed 's/ *$//; s/^/ /'
 }
 
 stage=$(mktemp -d)
@@ -72,12 +81,14 @@ while IFS=$'\t' read -r what dest from; do
       cp "$from" "$top/$dest"
       ;;
     template)
-      modules=$(module_lines)
+      modules=$(module_lines) summaries=$(module_summaries)
       awk -v name="$name" -v version="$version" -v title="$title" -v url="$url" \
-        -v depends="$depends" -v date="$date" -v year="$year" -v modules="$modules" '{
+        -v depends="$depends" -v date="$date" -v year="$year" -v modules="$modules" \
+        -v summaries="$summaries" '{
           gsub(/@NAME@/, name); gsub(/@VERSION@/, version); gsub(/@TITLE@/, title)
           gsub(/@URL@/, url); gsub(/@DEPENDS@/, depends); gsub(/@DATE@/, date)
-          gsub(/@YEAR@/, year); gsub(/@MODULES@/, modules); print }' "$from" >"$top/$dest"
+          gsub(/@YEAR@/, year); gsub(/@MODULES@/, modules); gsub(/@SUMMARIES@/, summaries)
+          print }' "$from" >"$top/$dest"
       ;;
     help)
       plain_help "$from" "$(basename "$dest" .m)" >"$top/$dest"

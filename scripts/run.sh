@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Builds the modules and runs them: `run.sh demo` (the Octave demo), `run.sh test` (every test),
-# `run.sh windows` (just the Windows modules, into build/windows32/modules and
-# build/windows64/modules) or
-# `run.sh release` (the Octave package and the Windows zip, into build/release). Installs what
-# is missing from Debian's packages first; safe to run again.
+# Builds the modules and runs them: `run.sh demo` (every module's demo in Octave, its figures
+# into build/demo), `run.sh test` (every test), `run.sh windows` (just the Windows modules, into
+# build/windows32/modules and build/windows64/modules) or `run.sh release` (the Octave package
+# and the MATLAB zip, into build/release). Installs what is missing from Debian's packages
+# first; safe to run again.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 top=$PWD
@@ -25,6 +25,7 @@ case "$mode" in
       valgrind wine wine32:i386 wine64 unzip clang-format "${figure_packages[@]}"
       g++-aarch64-linux-gnu qemu-user libgmp-dev:arm64 libgtest-dev:arm64)
     ;;
+  demo) packages+=("${figure_packages[@]}") ;;
   windows) packages+=(g++-mingw-w64-i686 g++-mingw-w64-x86-64) ;;
   release) packages+=("${release_packages[@]}") ;;
 esac
@@ -64,7 +65,7 @@ fi
 cmake --build build -j "$jobs"
 
 if [ "$mode" = demo ]; then
-  octave-cli --no-history --no-init-file --no-window-system --quiet scripts/demo.m build/octave-native
+  cmake --build build --target demo
   exit 0
 fi
 

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "gateways.h"
+#include "module_calls.h"
 
 namespace {
 
@@ -30,21 +31,31 @@ std::vector<double> values_of_slot(const std::vector<substitute_host::Array>& ou
   return substitute_host::values_of(outputs.at(s).get());
 }
 
-TEST(HostCalls, FewerOutputsAreTheLeadingOnesOfTheFullCall) {
-  auto first = substitute_host::real_scalar(0);
-  std::vector<double> modes(20);
-  for (std::size_t k = 0; k < modes.size(); ++k) modes[k] = 1.0 / static_cast<double>(k + 3);
-  auto p = substitute_host::real_matrix(4, 5, modes);
-  const std::pair<const char*, int> modules[] = {{"endseries", 4}, {"endresid", 2}};
-  for (const auto& [module, output_count] : modules) {
+// For a module of a mode vector and several outputs: a call for fewer outputs gives the leading
+// ones of the call for all (a matrix of more values than the modes, as any p may be).
+template <class Shape>
+void expect_fewer_outputs_leading(const char* module) {
+  if constexpr (requires { Shape::modes; }) {
+    if (Shape::output_count < 2) return;
+    auto first = substitute_host::real_scalar(0);
+    std::vector<double> modes(2 * (Shape::modes + 3));
+    for (std::size_t k = 0; k < modes.size(); ++k) modes[k] = 1.0 / static_cast<double>(k + 3);
+    auto p = substitute_host::real_matrix(2, modes.size() / 2, modes);
     const auto gateway = gateways_by_name().at(module);
-    const auto all = substitute_host::call(gateway, output_count, {first.get(), p.get()});
+    const auto all = substitute_host::call(gateway, Shape::output_count, {first.get(), p.get()});
     for (int nlhs = 0; nlhs < static_cast<int>(all.size()); ++nlhs) {
       const auto fewer = substitute_host::call(gateway, nlhs, {first.get(), p.get()});
       for (std::size_t s = 0; s < fewer.size(); ++s)
         EXPECT_EQ(values_of_slot(fewer, s), values_of_slot(all, s)) << module << " " << nlhs;
     }
   }
+}
+
+TEST(HostCalls, FewerOutputsAreTheLeadingOnesOfTheFullCall) {
+#define EXPECT_FEWER_OUTPUTS_LEADING(module) \
+  expect_fewer_outputs_leading<module##_call::CallShape>(#module);
+  FOR_EACH_MODULE(EXPECT_FEWER_OUTPUTS_LEADING)
+#undef EXPECT_FEWER_OUTPUTS_LEADING
 }
 
 TEST(HostCalls, LargestDegreeBelowTheLimitReachesTheHost) {
