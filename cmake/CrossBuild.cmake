@@ -1,10 +1,11 @@
-# add_cross_build(<name> PROJECT <source folder> [TOOLCHAIN <file>] [BYPRODUCTS <files>...]):
-# the project in <source folder>, configured with the toolchain file (or the system's own
-# compiler) and this build's module list and options into ${CMAKE_BINARY_DIR}/<name>, built
-# with every build of this one (it rebuilds only what changed). <name>_DIR is its build folder.
+# add_cross_build(<name> PROJECT <source folder> [TOOLCHAIN <file>] [BYPRODUCTS <files>...]
+# [ARGUMENTS <-D...>...]): the project in <source folder>, configured with the toolchain file
+# (or the system's own compiler), this build's module list and options and the ARGUMENTS into
+# ${CMAKE_BINARY_DIR}/<name>, built with every build of this one (it rebuilds only what
+# changed). <name>_DIR is its build folder.
 include(ExternalProject)
 function(add_cross_build name)
-  cmake_parse_arguments(ARG "" "PROJECT;TOOLCHAIN" "BYPRODUCTS" ${ARGN})
+  cmake_parse_arguments(ARG "" "PROJECT;TOOLCHAIN" "BYPRODUCTS;ARGUMENTS" ${ARGN})
   set(binary_dir ${CMAKE_BINARY_DIR}/${name})
   list(TRANSFORM ARG_BYPRODUCTS PREPEND ${binary_dir}/)
   set(toolchain)
@@ -19,6 +20,7 @@ function(add_cross_build name)
                      -DMODULES:STRING=${MODULES}
                      -DWARNINGS_AS_ERRORS:BOOL=${WARNINGS_AS_ERRORS}
                      -DBUILD_TESTING:BOOL=${BUILD_TESTING}
+                     ${ARG_ARGUMENTS}
     BUILD_ALWAYS ON
     BUILD_BYPRODUCTS ${ARG_BYPRODUCTS}
     INSTALL_COMMAND "")

@@ -6,8 +6,9 @@ endif()
 cmake_path(GET CMAKE_CURRENT_LIST_DIR PARENT_PATH SOURCE_ROOT)
 set(GENERATED_DIR ${SOURCE_ROOT}/generated)
 list(APPEND CMAKE_MODULE_PATH ${SOURCE_ROOT}/cmake)
+include(ModuleFlags)
 
-set(CMAKE_CXX_STANDARD 20)
+set(CMAKE_CXX_STANDARD ${MODULE_CXX_STANDARD})
 set(CMAKE_CXX_STANDARD_REQUIRED ON)
 set(CMAKE_CXX_EXTENSIONS OFF)
 set(CMAKE_POSITION_INDEPENDENT_CODE ON)
@@ -16,10 +17,7 @@ if(NOT CMAKE_BUILD_TYPE)
 endif()
 option(WARNINGS_AS_ERRORS "Treat build warnings as errors" ON)
 
-# One arithmetic for every module and host: no fused multiply-add, so the results are the bits
-# of the written order of operations on every platform. (The Octave package's Makefile is
-# written with the same flags.)
-set(FLOATING_POINT_FLAGS -ffp-contract=off)
+# One arithmetic for every module and host, and for the tests of it (cmake/ModuleFlags.cmake).
 add_compile_options(${FLOATING_POINT_FLAGS} -Wall -Wextra -Wpedantic -Wshadow)
 if(WARNINGS_AS_ERRORS)
   add_compile_options(-Werror)

@@ -1,29 +1,26 @@
-# add_module(<module> GATEWAY <sources> NATIVE <sources> CHECKS <header> COMPUTE <target>
-# CATEGORY <text>): the target <module>_module carries the MEX gateway and the input checks (the
-# module's CHECKS of its calls, shared by both gateways, and the host's) as sources, and the
-# compute routine as a library, to every flavour that links it (test gateway, Octave MEX file,
-# the other host's modules); <module>_native_module does the same for the gateway in GNU
-# Octave's own extension interface. Neither names a "mex.h" or Octave's headers: each flavour
-# brings its host's. CATEGORY heads the module in the Octave package's INDEX.
+# add_module(<module> COMPUTE <target> CATEGORY <text>), in the module's folder: the target
+# <module>_module carries its MEX gateway <module>_gateway.cpp and the input checks (its own,
+# <module>_call.h, shared by both gateways, and the host's) as sources, and the compute routine
+# as a library, to every flavour that links it (test gateway, Octave MEX file, the other host's
+# modules); <module>_native_module does the same for its gateway in GNU Octave's own extension
+# interface, <module>_native.cpp. Neither names a "mex.h" or Octave's headers: each flavour
+# brings its host's. The compute target is built with every module's optimization; CATEGORY
+# heads the module in the Octave package's INDEX. Both are properties of <module>_module
+# (MODULE_COMPUTE, MODULE_CATEGORY).
 function(add_module module)
-  cmake_parse_arguments(ARG "" "CHECKS;COMPUTE;CATEGORY" "GATEWAY;NATIVE" ${ARGN})
+  cmake_parse_arguments(ARG "" "COMPUTE;CATEGORY" "" ${ARGN})
+  set(checks ${module}_call.h)
   add_library(${module}_module INTERFACE)
-  target_sources(${module}_module INTERFACE ${ARG_GATEWAY} ${ARG_CHECKS})
+  target_sources(${module}_module INTERFACE ${module}_gateway.cpp ${checks})
   target_include_directories(${module}_module INTERFACE ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${module}_module INTERFACE host_mex_checks ${ARG_COMPUTE})
   add_library(${module}_native_module INTERFACE)
-  target_sources(${module}_native_module INTERFACE ${ARG_NATIVE} ${ARG_CHECKS})
+  target_sources(${module}_native_module INTERFACE ${module}_native.cpp ${checks})
   target_include_directories(${module}_native_module INTERFACE ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${module}_native_module INTERFACE host_octave_checks ${ARG_COMPUTE})
+  target_compile_options(${ARG_COMPUTE} PRIVATE ${MODULE_OPTIMIZATION})
   set_target_properties(${module}_module PROPERTIES MODULE_COMPUTE ${ARG_COMPUTE}
                                                     MODULE_CATEGORY "${ARG_CATEGORY}")
-endfunction()
-
-# optimize_release(<target> <flags>...): compile the target's sources with these flags in
-# optimized builds and in the Octave package, whose Makefile takes them from here.
-function(optimize_release target)
-  target_compile_options(${target} PRIVATE "$<$<CONFIG:Release,RelWithDebInfo>:${ARGN}>")
-  set_property(TARGET ${target} PROPERTY RELEASE_OPTIMIZATION ${ARGN})
 endfunction()
 
 # module_headers(<target>): every module's headers, its compute routine's among them, for a

@@ -1,9 +1,6 @@
 # Cross build of the 32-bit Windows modules with MinGW-w64 (Debian's g++-mingw-w64-i686).
 set(CMAKE_SYSTEM_PROCESSOR i686)
 set(MINGW_PREFIX i686-w64-mingw32)
-# The 32-bit host's module suffix, and the interface of its .def files in host/windows.
-set(MODULE_SUFFIX .mexw32)
-set(HOST_INTERFACE "")
 include(${CMAKE_CURRENT_LIST_DIR}/mingw.cmake)
 # SSE2 arithmetic: GCC's i686 default is x87, whose 80-bit intermediates would make the results
 # differ from the 64-bit builds.

@@ -2,7 +2,4 @@
 # the 64-bit host's large array dimensions interface 7.3.
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 set(MINGW_PREFIX x86_64-w64-mingw32)
-# The 64-bit host's module suffix, and the interface of its .def files in host/windows.
-set(MODULE_SUFFIX .mexw64)
-set(HOST_INTERFACE _730)
 include(${CMAKE_CURRENT_LIST_DIR}/mingw.cmake)

@@ -11,7 +11,8 @@
 # @DATE@, @YEAR@, @MODULES@ (each function's usage and what it does) and @SUMMARIES@ (the same
 # as one paragraph of lines indented by a space, for a DESCRIPTION) filled in); help DEST SOURCE
 # (a module's help rendered as a help file the other host reads; Contents.m lists every such
-# module). The Octave package is followed by its entry for Octave's package index,
+# module); platform SUFFIX TEXT (which host loads the modules of SUFFIX, as @PLATFORMS@ of a
+# template). The Octave package is followed by its entry for Octave's package index,
 # written beside it as NAME-VERSION.index.yaml.
 set -euo pipefail
 export LC_ALL=C TZ=UTC
@@ -82,13 +83,14 @@ while IFS=$'\t' read -r what dest from; do
       ;;
     template)
       modules=$(module_lines) summaries=$(module_summaries)
+      platforms=$(awk -F'\t' '$1 == "platform" { printf "  *%-9s %s\n", $2, $3 }' "$manifest")
       awk -v name="$name" -v version="$version" -v title="$title" -v url="$url" \
         -v depends="$depends" -v date="$date" -v year="$year" -v modules="$modules" \
-        -v summaries="$summaries" '{
+        -v summaries="$summaries" -v platforms="$platforms" '{
           gsub(/@NAME@/, name); gsub(/@VERSION@/, version); gsub(/@TITLE@/, title)
           gsub(/@URL@/, url); gsub(/@DEPENDS@/, depends); gsub(/@DATE@/, date)
           gsub(/@YEAR@/, year); gsub(/@MODULES@/, modules); gsub(/@SUMMARIES@/, summaries)
-          print }' "$from" >"$top/$dest"
+          gsub(/@PLATFORMS@/, platforms); print }' "$from" >"$top/$dest"
       ;;
     help)
       plain_help "$from" "$(basename "$dest" .m)" >"$top/$dest"

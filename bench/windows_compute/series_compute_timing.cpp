@@ -1,11 +1,10 @@
-// The compute of endseries side by side in one run, for the 32-bit Windows build under wine:
+// The compute of endseries side by side in one run, for each Windows build under wine:
 // the plain straight-line doubles, the correctly rounded evaluation as shipped and with each of
 // its ways forced (Veltkamp/Dekker products on SSE2; fused multiply-adds where the processor
 // has them), and the exact fallback on rounding ties. Each way writes freshly allocated rows a
 // call, as a host does. Rounds alternate between the ways, so that a slower spell of the
 // machine falls on all of them; the ratios to plain are of per-round times, reported as median
-// and range over rounds. Before timing, the program checks that every correctly rounded way
-// gives the same bits on every input, and that those bits are the exact fallback's.
+// and range over rounds. (That the ways give the same bits is tests/windows/rounded_paths_agree.)
 //
 // Usage: series_compute_timing [rounds]
 #include <algorithm>
@@ -52,29 +51,6 @@ void rounded_fused(EndSeriesRows rows, const double* p) {
 
 using Rows = EndSeriesValues;
 
-bool same_bits(const Rows& x, const Rows& y) {
-  for (int s = 0; s < end_series_row_count; ++s)
-    for (int j = 0; j < end_series_coefficients; ++j)
-      if (std::bit_cast<std::uint64_t>(x.row[s][j]) != std::bit_cast<std::uint64_t>(y.row[s][j]))
-        return false;
-  return true;
-}
-
-// Every correctly rounded way against the exact fallback alone, on these inputs.
-bool ways_agree(const std::vector<Modes>& vectors, bool has_fused) {
-  for (const Modes& p : vectors) {
-    Rows exact, shipped, unfused, fused;
-    end_series_exact(exact.rows(), p.data());
-    end_series(shipped.rows(), p.data());
-    end_series_rounded_unfused(unfused.rows(), p.data());
-    if (!same_bits(exact, shipped) || !same_bits(exact, unfused)) return false;
-    if (has_fused &&
-        (end_series_rounded_fused(fused.rows(), p.data()) < 0 || !same_bits(exact, fused)))
-      return false;
-  }
-  return true;
-}
-
 // Nanoseconds a call of each way, per round.
 std::vector<std::vector<double>> timed(const std::vector<Way>& ways,
                                        const std::vector<Modes>& vectors, int rounds) {
@@ -115,10 +91,6 @@ int main(int argc, char** argv) {
               has_fused ? "available" : "not available on this processor");
   for (bool spread : {false, true}) {
     const auto vectors = inputs(spread);
-    if (!ways_agree(vectors, has_fused)) {
-      std::printf("FAIL: the correctly rounded ways differ from the exact fallback\n");
-      return 1;
-    }
     const auto times = timed(ways, vectors, rounds);
     std::printf("%s entries, %d rounds: ns a call (median, range over rounds) and / plain\n",
                 spread ? "spread (2^-30 ... 2^30)" : "uniform [-1, 1]", rounds);

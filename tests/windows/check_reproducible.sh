@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # A second cross build from the same sources, in another folder, gives the same bytes.
 # Usage: check_reproducible.sh SOURCE_DIR TOOLCHAIN FIRST_MODULE_DIR SCRATCH_BUILD_DIR SUFFIX
-#        MODULE...
+#        INTERFACE MODULE...
 set -euo pipefail
-source=$1 toolchain=$2 first=$3 again=$4 suffix=$5
-shift 5
+source=$1 toolchain=$2 first=$3 again=$4 suffix=$5 interface=$6
+shift 6
 rm -rf "$again"
 cmake -S "$source/cross/windows" -B "$again" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-  -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DMODULES="$(IFS=';'; echo "$*")" >/dev/null
+  -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DMODULE_SUFFIX="$suffix" \
+  -DHOST_INTERFACE="$interface" -DMODULES="$(IFS=';'; echo "$*")" >/dev/null
 cmake --build "$again" -j "$(nproc)" >/dev/null
 for module in "$@"; do
   cmp "$first/$module$suffix" "$again/modules/$module$suffix"

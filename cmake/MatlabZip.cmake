@@ -1,0 +1,68 @@
+# The MATLAB zip MATLAB_ZIP, one for every platform of cmake/Platforms.cmake, written when all
+# of them are built: each module's modules of every platform side by side (the host picks its
+# own by suffix) beside its help rendered for that host, Contents.m, README (which file serves
+# which host, from the platform list), LICENSE, the example, and the source kit: every module's
+# MEX gateway, checks and compute sources, flat in source/, with build_modules.m to build them
+# with the host's own mex where no module fits, and check them on their known results.
+set(MATLAB_ZIP ${RELEASE_DIR}/${RELEASE_NAME}-${PROJECT_VERSION}-matlab.zip)
+if(NOT PLATFORMS_BUILT STREQUAL PLATFORMS)
+  return()
+endif()
+require_program(MAKEINFO "the zip is not written" FOR_RELEASE NAMES makeinfo)
+require_program(ZIP "the zip is not written" FOR_RELEASE NAMES zip)
+if(NOT MAKEINFO OR NOT ZIP)
+  return()
+endif()
+# The folder is named after the toolbox, so that the host's help finds its Contents.m.
+set(zip_lines "folder\t${RELEASE_NAME}"
+    "template\tREADME\t${SOURCE_ROOT}/scripts/matlab_README.in"
+    "file\tLICENSE\t${SOURCE_ROOT}/LICENSE"
+    "file\texamples/first_steps.m\t${SOURCE_ROOT}/examples/first_steps.m"
+    "file\tbuild_modules.m\t${RELEASE_INPUTS}/build_modules.m")
+foreach(platform IN LISTS PLATFORMS)
+  list(APPEND zip_lines "platform\t${${platform}_SUFFIX}\t${${platform}_SERVES}")
+endforeach()
+set(kit_files)
+set(module_sources "")
+set(MODULE_CHECKS "")
+foreach(module IN LISTS MODULES)
+  list(APPEND zip_lines "function\t${module}\t${SOURCE_ROOT}/${module}/${module}.m"
+       "help\t${module}.m\t${SOURCE_ROOT}/${module}/${module}.m")
+  foreach(platform IN LISTS PLATFORMS)
+    set(file ${module}${${platform}_SUFFIX})
+    list(APPEND zip_lines "file\t${file}\t${${platform}_MODULE_DIR}/${file}")
+  endforeach()
+  module_sources(${module} GATEWAY sources)
+  set(compiled)
+  foreach(source IN LISTS sources)
+    cmake_path(GET source FILENAME name)
+    list(APPEND kit_files ${source})
+    if(name MATCHES "\\.cpp$")
+      list(APPEND compiled "'${name}'")
+    endif()
+  endforeach()
+  list(JOIN compiled ", " compiled)
+  string(APPEND module_sources "  '${module}', {${compiled}}, @${module}_known_results; ...\n")
+  # The module's own check of its known results, as a function of build_modules.m.
+  set(known_results ${SOURCE_ROOT}/${module}/${module}_known_results.m)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${known_results})
+  file(READ ${known_results} text)
+  string(APPEND MODULE_CHECKS "\n${text}")
+endforeach()
+list(REMOVE_DUPLICATES kit_files)
+foreach(source IN LISTS kit_files)
+  cmake_path(GET source FILENAME name)
+  list(APPEND zip_lines "file\tsource/${name}\t${source}")
+endforeach()
+string(REGEX REPLACE "\n$" "" MODULE_SOURCES "${module_sources}")
+set(NAME ${RELEASE_NAME})
+set(functions ${MODULES})
+list(POP_BACK functions last)
+list(JOIN functions ", " FUNCTIONS)
+if(functions)
+  string(APPEND FUNCTIONS " and ")
+endif()
+string(APPEND FUNCTIONS "${last}")
+configure_file(${SOURCE_ROOT}/scripts/build_modules.m.in ${RELEASE_INPUTS}/build_modules.m @ONLY)
+add_release_file(matlab_zip ${MATLAB_ZIP} zip COMMENT "Writing the MATLAB zip"
+                 LINES ${zip_lines} DEPENDS ${PLATFORMS})

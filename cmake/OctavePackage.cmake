@@ -1,0 +1,51 @@
+# The Octave package OCTAVE_PACKAGE: DESCRIPTION, CITATION, INDEX (each module under its
+# category), NEWS, COPYING, post_install.m; inst/ the help files (with their tests) and the
+# example; src/ every module's native gateway, checks and compute sources, flat, with a Makefile
+# (scripts/octave_package/Makefile.in) for them and the flags of every build.
+set(OCTAVE_PACKAGE ${RELEASE_DIR}/${RELEASE_NAME}-${PROJECT_VERSION}.tar.gz)
+set(package_dir ${SOURCE_ROOT}/scripts/octave_package)
+set(package_lines
+    "template\tDESCRIPTION\t${package_dir}/DESCRIPTION.in"
+    "template\tCITATION\t${package_dir}/CITATION.in"
+    "file\tINDEX\t${RELEASE_INPUTS}/INDEX" "file\tNEWS\t${SOURCE_ROOT}/NEWS"
+    "file\tCOPYING\t${SOURCE_ROOT}/LICENSE"
+    "file\tpost_install.m\t${package_dir}/post_install.m"
+    "file\tsrc/Makefile\t${RELEASE_INPUTS}/Makefile"
+    "file\tinst/examples/first_steps.m\t${SOURCE_ROOT}/examples/first_steps.m")
+set(categories)
+set(PACKAGE_FUNCTIONS)
+set(PACKAGE_RULES "")
+foreach(module IN LISTS MODULES)
+  get_target_property(category ${module}_module MODULE_CATEGORY)
+  if(NOT category IN_LIST categories)
+    list(APPEND categories "${category}")
+  endif()
+  string(MAKE_C_IDENTIFIER "${category}" key)
+  string(APPEND index_${key} " ${module}\n")
+  module_sources(${module} NATIVE sources)
+  list(APPEND sources ${HELP_HEADER_DIR}/${module}/${module}_help.h)
+  set(objects)
+  foreach(source IN LISTS sources)
+    cmake_path(GET source FILENAME name)
+    list(APPEND package_lines "file\tsrc/${name}\t${source}")
+    if(name MATCHES "\\.cpp$")
+      string(REGEX REPLACE "\\.cpp$" ".o" object ${name})
+      list(APPEND objects ${object})
+    endif()
+  endforeach()
+  list(JOIN objects " " objects)
+  string(APPEND PACKAGE_RULES "${module}.oct: ${objects}\n\t$(MKOCTFILE) -o $@ $^\n\n")
+  list(APPEND PACKAGE_FUNCTIONS ${module}.oct)
+  list(APPEND package_lines "file\tinst/${module}.m\t${SOURCE_ROOT}/${module}/${module}.m"
+       "function\t${module}\t${SOURCE_ROOT}/${module}/${module}.m")
+endforeach()
+set(index "${RELEASE_NAME} >> ${RELEASE_TITLE}\n")
+foreach(category IN LISTS categories)
+  string(MAKE_C_IDENTIFIER "${category}" key)
+  string(APPEND index "${category}\n${index_${key}}")
+endforeach()
+file(CONFIGURE OUTPUT ${RELEASE_INPUTS}/INDEX CONTENT "${index}" @ONLY)
+list(JOIN PACKAGE_FUNCTIONS " " PACKAGE_FUNCTIONS)
+configure_file(${package_dir}/Makefile.in ${RELEASE_INPUTS}/Makefile @ONLY)
+add_release_file(octave_package ${OCTAVE_PACKAGE} octave-package
+                 COMMENT "Writing the Octave package" LINES ${package_lines})
