@@ -4,7 +4,8 @@
 // calls in here, and only where the processor has them.
 //
 // Every header that defines functions for the other units comes first, under no pragma:
-// functions compiled here for AVX must stand for no other unit's.
+// functions compiled here for AVX must stand for no other unit's (a test reads this unit's
+// object: it defines no function but its two entry points).
 #include "floating_point.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 % First steps with endseries, endresid and legendre, for GNU Octave and MATLAB.
 %
 % Put the functions on the path first: in Octave "pkg load legendremodes" (or addpath of
-% the folder with the modules), in MATLAB addpath of the folder with the .mexw32 files.
+% the folder with the modules), in MATLAB addpath of the toolbox folder legendremodes of the zip.
 % Octave then warns that legendre shadows its own function of that name: expected.
 
 % 1. A mode vector.  A function u on [0, 1] is described by the amplitudes of its Legendre

@@ -7,13 +7,13 @@
 
 namespace expansion {
 
-namespace {
-
 mpz_class factorial(int n) {
   mpz_class f = 1;
   for (int i = 2; i <= n; ++i) f *= i;
   return f;
 }
+
+namespace {
 
 // Riccati terms w_1 ... w_count of chi = s + sum_n w_n z^n, which solves chi' + chi^2 = s^2 + V:
 // w_1 = V, w_{n+1} = -w_n' - sum_{i=1}^{n-1} w_i w_{n-i}. Index 0 is unused.

@@ -35,6 +35,9 @@ struct SeriesSet {
 // (below 48; std::invalid_argument otherwise).
 SeriesSet end_distance_coefficients(int modes, int largest_index, int weight_limit);
 
+// n!, for n >= 0.
+mpz_class factorial(int n);
+
 // c(j, m) = j! [sigma^j] h^m / m!, with c(0, 0) = 1 and c(j, 0) = 0 for j >= 1.
 mpq_class conversion_factor(int j, int m);
 

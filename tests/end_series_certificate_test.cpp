@@ -15,6 +15,7 @@
 
 #include "correct_rounding.h"
 #include "end_series_tables.h"
+#include "exact_tables.h"
 #include "rounded_series.h"
 #include "table_code.h"
 #include "tables.h"
@@ -26,11 +27,6 @@ using correct_rounding::CorrectSum;
 using correct_rounding::DoubleDouble;
 using expansion::Series;
 
-const expansion::SeriesSet& table() {
-  static const expansion::SeriesSet t = expansion::end_series_table();
-  return t;
-}
-
 const Coefficient& generated(Series s, int j) {
   return end_series_coefficient_sums[static_cast<int>(s) * end_series_coefficients + j];
 }
@@ -40,11 +36,6 @@ std::string name(Series s, int j) {
 }
 
 const mpq_class unit_roundoff_squared(1, mpz_class(1) << 106);  // u^2, u = 2^-53
-
-// The nearest double (ties to even), +0 for 0.
-double nearest(const mpq_class& value) {
-  return value == 0 ? 0.0 : table_code::nearest_double(value);
-}
 
 // The double nearest x from below or above in magnitude: GMP's conversion truncates.
 double toward_zero(const mpq_class& x) {
@@ -58,7 +49,7 @@ double away_from_zero(const mpq_class& x) {
 // How far the value may move before it reaches a midpoint between y, its nearest double, and a
 // neighbour: there, and beyond, the nearest double is no longer certain.
 mpq_class distance_to_a_midpoint(const mpq_class& value) {
-  const double y = nearest(value);
+  const double y = table_code::nearest_double(value);
   const mpq_class above = (mpq_class(y) + mpq_class(std::nextafter(y, INFINITY))) / 2;
   const mpq_class below = (mpq_class(y) + mpq_class(std::nextafter(y, -INFINITY))) / 2;
   const mpq_class up = above - value, down = value - below;
@@ -82,7 +73,7 @@ TEST(Certificate, EveryBoundConstantFollowsFromItsTermCountAndDenominator) {
     for (int j = 0; j < end_series_coefficients; ++j) {
       SCOPED_TRACE(name(s, j));
       const Coefficient& c = generated(s, j);
-      const auto& terms = table()[s][j].terms();
+      const auto& terms = exact_tables::end_series()[s][j].terms();
       mpz_class denominator = 1;
       for (const auto& term : terms)
         mpz_lcm(denominator.get_mpz_t(), denominator.get_mpz_t(),
@@ -187,7 +178,7 @@ void expect_fallback_exactly_past_the_distance() {
     ASSERT_GE(limit, abs(value) * mpq_class(1, mpz_class(1) << 80));
     const mpq_class slack = limit * mpq_class(1, 1 << 16);
     int fallbacks = 0;
-    const double expected = nearest(value);
+    const double expected = table_code::nearest_double(value);
     const auto exact = [&] {
       ++fallbacks;
       return expected;
@@ -231,7 +222,7 @@ TEST(Certificate, QuotientFallsBackExactlyWhereItsBoundReachesAMidpoint) {
 }
 
 mpq_class exact_coefficient(Series s, int j, const std::vector<double>& p) {
-  return table()[s][j].value_at({p.begin(), p.end()});
+  return exact_tables::end_series()[s][j].value_at({p.begin(), p.end()});
 }
 
 // The largest error / bound seen, and where.
@@ -272,12 +263,9 @@ TEST(Certificate, ObservedErrorsOfTheSumsStayWithinTheirBounds) {
   int vectors = 0;
   for (Series s : expansion::all_series) {
     for (int j = 0; j < end_series_coefficients; ++j) {
-      if (table()[s][j].is_zero()) continue;
-      std::vector<int> linear;
-      for (const auto& term : table()[s][j].terms())
-        if (term.monomial.degree() == 1)
-          for (int e = 0; e < end_series_modes; ++e)
-            if (term.monomial.exponent(e) == 1) linear.push_back(e);
+      if (exact_tables::end_series()[s][j].is_zero()) continue;
+      const std::vector<int> linear =
+          exact_tables::linear_entries(exact_tables::end_series()[s][j]);
       ASSERT_FALSE(linear.empty()) << name(s, j);
       for (int trial = 0; trial < 24; ++trial) {
         const bool spread = trial % 2 == 1;
@@ -285,16 +273,7 @@ TEST(Certificate, ObservedErrorsOfTheSumsStayWithinTheirBounds) {
         for (double& x : p)
           x = spread ? std::ldexp(uniform(random), binade(random)) : uniform(random);
         const int k = linear[trial % linear.size()];
-        for (int step = 0; step < 5; ++step) {
-          const mpq_class value = exact_coefficient(s, j, p);
-          if (value == 0) break;
-          std::vector<double> moved = p;
-          moved[k] += std::ldexp(std::fabs(p[k]) + 1, -30);
-          const mpq_class slope =
-              (exact_coefficient(s, j, moved) - value) / (mpq_class(moved[k]) - mpq_class(p[k]));
-          if (slope == 0) break;
-          p[k] -= mpq_class(value / slope).get_d();
-        }
+        exact_tables::cancel(exact_tables::end_series()[s][j], p, k, 5);
         const std::string where = "cancelling " + name(s, j) + " trial " + std::to_string(trial);
         expect_within_bounds<false>(p, where, worst);
         expect_within_bounds<true>(p, where, worst);
@@ -325,7 +304,7 @@ TEST(Certificate, EveryBoundCoversItsCoefficientsBudget) {
         for (int j = 0; j < end_series_coefficients; ++j) {
           const Coefficient& c = generated(s, j);
           mpq_class weight = 0;
-          for (const auto& term : table()[s][j].terms())
+          for (const auto& term : exact_tables::end_series()[s][j].terms())
             weight +=
                 abs(term.coefficient *
                     expansion::Polynomial::term(term.monomial, 1).value_at({p.begin(), p.end()}));

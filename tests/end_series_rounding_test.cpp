@@ -16,6 +16,7 @@
 
 #include "correct_rounding.h"
 #include "exact_coefficient.h"
+#include "exact_tables.h"
 #include "rounded_series.h"
 #include "series_tables.h"
 #include "table_code.h"
@@ -25,22 +26,12 @@ namespace {
 
 using expansion::Series;
 
-const expansion::SeriesSet& table() {
-  static const expansion::SeriesSet t = expansion::end_series_table();
-  return t;
-}
-
 using Modes = std::vector<double>;
 
 using Rows = EndSeriesValues;
 
 mpq_class exact_coefficient(Series s, int j, const Modes& p) {
-  return table()[s][j].value_at({p.begin(), p.end()});
-}
-
-// Round to nearest, ties to even; +0 for 0.
-double nearest(const mpq_class& value) {
-  return value == 0 ? 0.0 : table_code::nearest_double(value);
+  return exact_tables::end_series()[s][j].value_at({p.begin(), p.end()});
 }
 
 // Every coefficient bitwise its exact value rounded; returns how many the fallback decided.
@@ -54,7 +45,7 @@ int expect_correctly_rounded(const Modes& p, const char* kind, int trial) {
   for (Series s : expansion::all_series) {
     const int series = static_cast<int>(s);
     for (int j = 0; j < end_series_coefficients; ++j) {
-      const double expected = nearest(exact_coefficient(s, j, p));
+      const double expected = table_code::nearest_double(exact_coefficient(s, j, p));
       const auto bits = std::bit_cast<std::uint64_t>(expected);
       EXPECT_EQ(std::bit_cast<std::uint64_t>(rows.row[series][j]), bits)
           << kind << " " << trial << ": " << expansion::series_letter(s) << "_" << j << " is "
@@ -74,8 +65,9 @@ void expect_exact_fallback_rounded(const Modes& p, const char* kind, int trial) 
   end_series_exact(exact.rows(), p.data());
   for (Series s : expansion::all_series)
     for (int j = 0; j < end_series_coefficients; ++j)
-      EXPECT_EQ(std::bit_cast<std::uint64_t>(exact.row[static_cast<int>(s)][j]),
-                std::bit_cast<std::uint64_t>(nearest(exact_coefficient(s, j, p))))
+      EXPECT_EQ(
+          std::bit_cast<std::uint64_t>(exact.row[static_cast<int>(s)][j]),
+          std::bit_cast<std::uint64_t>(table_code::nearest_double(exact_coefficient(s, j, p))))
           << kind << " " << trial << " " << expansion::series_letter(s) << "_" << j;
 }
 
@@ -114,24 +106,15 @@ TEST(EndSeriesRounding, NearTotalCancellation) {
   int fallbacks = 0;
   for (Series s : expansion::all_series) {
     for (int j = 1; j < end_series_coefficients; ++j) {
-      if (table()[s][j].is_zero()) continue;
+      if (exact_tables::end_series()[s][j].is_zero()) continue;
       // An entry of a linear term.
-      int k = -1;
-      for (const auto& term : table()[s][j].terms())
-        if (term.monomial.degree() == 1)
-          for (int e = 0; e < end_series_modes; ++e)
-            if (term.monomial.exponent(e) == 1) k = e;
-      if (k < 0) continue;
+      const std::vector<int> linear =
+          exact_tables::linear_entries(exact_tables::end_series()[s][j]);
+      if (linear.empty()) continue;
+      const int k = linear.back();
       for (int trial = 0; trial < 3; ++trial) {
         Modes p = random_modes([&](int) { return uniform(random); });
-        for (int step = 0; step < 4; ++step) {
-          const mpq_class value = exact_coefficient(s, j, p);
-          Modes moved = p;
-          moved[k] += 0x1p-20;
-          const mpq_class slope = (exact_coefficient(s, j, moved) - value) / mpq_class(0x1p-20);
-          if (slope == 0) break;
-          p[k] -= mpq_class(value / slope).get_d();
-        }
+        exact_tables::cancel(exact_tables::end_series()[s][j], p, k, 4);
         fallbacks += expect_correctly_rounded(p, "cancellation", trial);
       }
     }
@@ -247,7 +230,7 @@ TEST(EndSeriesRounding, BitsBelowTheLeadingOnesDecide) {
   };
   for (const Case& c : cases) {
     // The main entry's one term alone.
-    const expansion::Polynomial& coefficient = table()[c.series][c.j];
+    const expansion::Polynomial& coefficient = exact_tables::end_series()[c.series][c.j];
     std::vector<expansion::Term> alone;
     for (const auto& term : coefficient.terms())
       if (term.monomial.exponent(c.main_entry) == term.monomial.degree()) alone.push_back(term);
@@ -267,7 +250,7 @@ TEST(EndSeriesRounding, BitsBelowTheLeadingOnesDecide) {
       p[c.main_entry] = *main;
       const mpq_class midpoint = exact_coefficient(c.series, c.j, p);
       ASSERT_EQ(mpz_sizeinbase(odd_part(midpoint.get_num()).get_mpz_t(), 2), 54u);
-      const double tie = nearest(midpoint);
+      const double tie = table_code::nearest_double(midpoint);
       EXPECT_GT(expect_correctly_rounded(p, "midpoint", 0), 0) << "no tie is proven";
       expect_exact_fallback_rounded(p, "midpoint", 0);
       // The small entry as the first power of two that moves the coefficient by at most
@@ -290,7 +273,7 @@ TEST(EndSeriesRounding, BitsBelowTheLeadingOnesDecide) {
             EXPECT_GT(fallbacks, 0) << what << " is proven";
           }
           expect_exact_fallback_rounded(moved, what.c_str(), sign > 0);
-          rounded.push_back(nearest(exact_coefficient(c.series, c.j, moved)));
+          rounded.push_back(table_code::nearest_double(exact_coefficient(c.series, c.j, moved)));
         }
       }
       // The small entry decides: toward the tie's double on one side, away on the other.
@@ -351,8 +334,9 @@ void expect_exact_fallback_of(const std::vector<correct_rounding::ProductTerm>& 
   }
   const double got = correct_rounding::exact_coefficient(
       terms.data(), static_cast<int>(terms.size()), denominator, p.data());
-  EXPECT_EQ(std::bit_cast<std::uint64_t>(got),
-            std::bit_cast<std::uint64_t>(nearest(exact / mpq_class(denominator))))
+  EXPECT_EQ(
+      std::bit_cast<std::uint64_t>(got),
+      std::bit_cast<std::uint64_t>(table_code::nearest_double(exact / mpq_class(denominator))))
       << what;
 }
 
@@ -397,7 +381,7 @@ TEST(EndSeriesRounding, TheExactFallbackTakesTablesOfAnyShape) {
 
 // One coefficient through every correctly rounded way, bitwise its exact value rounded.
 void expect_coefficient_rounded(Series s, int j, const Modes& p, const std::string& what) {
-  const double expected = nearest(exact_coefficient(s, j, p));
+  const double expected = table_code::nearest_double(exact_coefficient(s, j, p));
   Rows shipped, unfused, fused;
   end_series(shipped.rows(), p.data());
   end_series_rounded_unfused(unfused.rows(), p.data());
@@ -420,7 +404,7 @@ TEST(EndSeriesRounding, TermsThatCancelExactlyWithinOneChain) {
   int cases = 0;
   for (Series s : expansion::all_series) {
     for (int j = 0; j < end_series_coefficients; ++j) {
-      const expansion::Polynomial& coefficient = table()[s][j];
+      const expansion::Polynomial& coefficient = exact_tables::end_series()[s][j];
       // The entries of its linear terms that occur in no other term, with their coefficients.
       std::vector<std::pair<int, mpq_class>> linear;
       for (int e = 0; e < end_series_modes; ++e) {
@@ -592,7 +576,7 @@ class HandMadeTables {
         for (int f = 0; f < term.degree; ++f) product *= mpq_class(p[term.factors[f]]);
         sum += product;
       }
-      values.push_back(nearest(sum / mpq_class(denominator)));
+      values.push_back(table_code::nearest_double(sum / mpq_class(denominator)));
     }
     return values;
   }

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "exact_forms.h"
+#include "exact_tables.h"
 #include "tables.h"
 
 namespace {
@@ -14,20 +15,13 @@ using namespace exact_forms;
 using expansion::Series;
 using expansion::SeriesSet;
 
-const SeriesSet& table() {
-  static const SeriesSet t = expansion::end_series_table();
-  return t;
-}
-const SeriesSet& rule() {
-  static const SeriesSet t = expansion::rule_table(expansion::end_series_definition);
-  return t;
-}
-constexpr int modes = 14;
+const int modes = expansion::end_series_definition.modes,
+          coefficients = expansion::end_series_definition.coefficients;
 int budget(Series s) {
-  return s == Series::C ? 14 : 16;
+  return expansion::end_series_definition.cut[static_cast<int>(s)].heaviest;
 }
 const Polynomial& coefficient(Series s, int j) {
-  return table()[s].at(j);
+  return exact_tables::end_series()[s].at(j);
 }
 
 Polynomial mirrored(const Polynomial& p) {
@@ -47,8 +41,9 @@ TEST(EndSeriesTable, ConversionFactorsMatchTheirTable) {
                               {0, 0, 0, 0, 0, 1, 21, 378},
                               {0, 0, 0, 0, 0, 0, 1, 28},
                               {0, 0, 0, 0, 0, 0, 0, 1}};
-  for (int m = 1; m <= 8; ++m)
-    for (int j = 1; j <= 8; ++j)
+  const int rows = static_cast<int>(std::size(expected));
+  for (int m = 1; m <= rows; ++m)
+    for (int j = 1; j <= rows; ++j)
       EXPECT_EQ(expansion::conversion_factor(j, m), expected[m - 1][j - 1]) << j << "," << m;
   EXPECT_EQ(expansion::conversion_factor(0, 0), 1);
   EXPECT_EQ(expansion::conversion_factor(3, 0), 0);
@@ -56,7 +51,7 @@ TEST(EndSeriesTable, ConversionFactorsMatchTheirTable) {
 
 TEST(EndSeriesTable, LinearTermsAreTheClosedForms) {
   for (Series s : expansion::all_series) {
-    for (int j = 0; j < 8; ++j) {
+    for (int j = 0; j < coefficients; ++j) {
       Polynomial expected;
       for (int k = 0; k < modes; ++k)
         expected += Polynomial::term(Monomial::entry(k), linear_factor(s, k, j));
@@ -72,14 +67,14 @@ TEST(EndSeriesTable, LinearTermsAreTheClosedForms) {
   EXPECT_EQ(coefficient(Series::C, 2), terms("-1/2 p1; -1/2 p3; -1/2 p5; -1/2 p7; -1/2 p9; "
                                              "-1/2 p11"));
   for (int k = 1; k < 12; k += 2)
-    for (int j = 0; j + 2 < 8; ++j)
+    for (int j = 0; j + 2 < coefficients; ++j)
       EXPECT_EQ(linear_factor(Series::C, k, j + 2),
                 (2 * j + 1) * linear_factor(Series::C, k, j + 1) - linear_factor(Series::B, k, j));
 }
 
 TEST(EndSeriesTable, QuadraticTermsFollowTheEndDerivativeFormulas) {
   for (Series s : expansion::all_series)
-    for (int j = 0; j < 8; ++j)
+    for (int j = 0; j < coefficients; ++j)
       EXPECT_EQ(coefficient(s, j).of_degree(2),
                 quadratic_part(s, j, modes).weights_between(1, budget(s)))
           << expansion::series_letter(s) << "_" << j;
@@ -87,11 +82,14 @@ TEST(EndSeriesTable, QuadraticTermsFollowTheEndDerivativeFormulas) {
 
 TEST(EndSeriesTable, QuadraticCheckValues) {
   const Polynomial g0 = derivative_integral(0, modes);
-  EXPECT_EQ(coefficient(Series::A, 2).of_degree(2), g0.scaled(-1).weights_between(1, 16));
-  EXPECT_EQ(g0.weights_between(1, 16),
+  EXPECT_EQ(coefficient(Series::A, 2).of_degree(2),
+            g0.scaled(-1).weights_between(1, budget(Series::A)));
+  EXPECT_EQ(g0.weights_between(1, budget(Series::A)),
             terms("1/24 p0^2; 1/40 p1^2; 1/56 p2^2; 1/72 p3^2; 1/88 p4^2; 1/104 p5^2"));
-  EXPECT_EQ(coefficient(Series::B, 1).of_degree(2), g0.scaled(-1).weights_between(1, 16));
-  EXPECT_EQ(coefficient(Series::C, 3).of_degree(2), g0.scaled(-1).weights_between(1, 14));
+  EXPECT_EQ(coefficient(Series::B, 1).of_degree(2),
+            g0.scaled(-1).weights_between(1, budget(Series::B)));
+  EXPECT_EQ(coefficient(Series::C, 3).of_degree(2),
+            g0.scaled(-1).weights_between(1, budget(Series::C)));
 
   // A_3: (1/2) Se So + (1/8) Se^2 - 3 G_0
   Polynomial se, so;
@@ -99,7 +97,7 @@ TEST(EndSeriesTable, QuadraticCheckValues) {
   Polynomial a3 = times(se, so).scaled(mpq_class(1, 2));
   a3.add_scaled(times(se, se), mpq_class(1, 8));
   a3.add_scaled(g0, -3);
-  EXPECT_EQ(coefficient(Series::A, 3).of_degree(2), a3.weights_between(1, 16));
+  EXPECT_EQ(coefficient(Series::A, 3).of_degree(2), a3.weights_between(1, budget(Series::A)));
   EXPECT_EQ(coefficient(Series::A, 3).coefficient(monomial("p0^2")), 0);
   EXPECT_EQ(coefficient(Series::A, 3).coefficient(monomial("p1^2")), mpq_class(-3, 40));
   EXPECT_EQ(coefficient(Series::A, 3).coefficient(monomial("p2^2")), mpq_class(1, 14));
@@ -109,7 +107,7 @@ TEST(EndSeriesTable, QuadraticCheckValues) {
   Polynomial b2 = times(se, se).scaled(mpq_class(-1, 4));
   b2.add_scaled(times(so, so), mpq_class(-1, 8));
   b2.add_scaled(g0, -1);
-  EXPECT_EQ(coefficient(Series::B, 2).of_degree(2), b2.weights_between(1, 16));
+  EXPECT_EQ(coefficient(Series::B, 2).of_degree(2), b2.weights_between(1, budget(Series::B)));
   EXPECT_EQ(coefficient(Series::B, 2).coefficient(monomial("p0^2")), mpq_class(-7, 24));
 
   struct Listed {
@@ -150,9 +148,12 @@ TEST(EndSeriesTable, CubicAndQuarticTermsFollowTheirRelations) {
   EXPECT_EQ(coefficient(Series::B, 3).of_degree(3), first_cubic(Series::B, 0));
   EXPECT_EQ(coefficient(Series::C, 5).of_degree(3), first_cubic(Series::C, 2));
   const Polynomial half_g0_squared = times(g0, g0).scaled(mpq_class(1, 2));
-  EXPECT_EQ(coefficient(Series::A, 5).of_degree(4), half_g0_squared.weights_between(1, 16));
-  EXPECT_EQ(coefficient(Series::B, 4).of_degree(4), half_g0_squared.weights_between(1, 16));
-  EXPECT_EQ(coefficient(Series::C, 6).of_degree(4), half_g0_squared.weights_between(1, 14));
+  EXPECT_EQ(coefficient(Series::A, 5).of_degree(4),
+            half_g0_squared.weights_between(1, budget(Series::A)));
+  EXPECT_EQ(coefficient(Series::B, 4).of_degree(4),
+            half_g0_squared.weights_between(1, budget(Series::B)));
+  EXPECT_EQ(coefficient(Series::C, 6).of_degree(4),
+            half_g0_squared.weights_between(1, budget(Series::C)));
 
   // The same, written out; each list is complete for its coefficient and degrees.
   EXPECT_EQ(coefficient(Series::A, 4).of_degree(3),
@@ -188,7 +189,7 @@ TEST(EndSeriesTable, CubicAndQuarticTermsFollowTheirRelations) {
 TEST(EndSeriesTable, TermCountsPerDegree) {
   auto count = [](Series s, int degree) {
     std::size_t n = 0;
-    for (int j = 0; j < 8; ++j) n += coefficient(s, j).of_degree(degree).terms().size();
+    for (int j = 0; j < coefficients; ++j) n += coefficient(s, j).of_degree(degree).terms().size();
     return n;
   };
   const std::size_t a_counts[] = {28, 125, 86, 23, 2};
@@ -206,7 +207,7 @@ TEST(EndSeriesTable, TermCountsPerDegree) {
 }
 
 TEST(EndSeriesTable, DIsTheMirrorOfAButForTwoTermsOfD5) {
-  for (int j = 0; j < 8; ++j) {
+  for (int j = 0; j < coefficients; ++j) {
     Polynomial expected = mirrored(coefficient(Series::A, j));
     if (j == 5) {
       EXPECT_EQ(expected.coefficient(monomial("p0^4")), mpq_class(1, 1152));
@@ -216,11 +217,14 @@ TEST(EndSeriesTable, DIsTheMirrorOfAButForTwoTermsOfD5) {
     }
     EXPECT_EQ(coefficient(Series::D, j), expected) << "D_" << j;
     // The rule itself obeys the mirror rule everywhere.
-    EXPECT_EQ(rule()[Series::D][j], mirrored(rule()[Series::A][j])) << "rule D_" << j;
+    EXPECT_EQ(exact_tables::end_series_rule()[Series::D][j],
+              mirrored(exact_tables::end_series_rule()[Series::A][j]))
+        << "rule D_" << j;
   }
   // B and C hold only terms with an even number of even-index factors.
   for (Series s : {Series::B, Series::C}) {
-    for (int j = 0; j < 8; ++j) EXPECT_EQ(mirrored(coefficient(s, j)), coefficient(s, j));
+    for (int j = 0; j < coefficients; ++j)
+      EXPECT_EQ(mirrored(coefficient(s, j)), coefficient(s, j));
   }
 }
 
@@ -316,7 +320,7 @@ TEST(EndSeriesTable, RowsOfKnownInputs) {
       {"p13 = 1", only({{13, 1}}), Series::A, {"0", "0", "0", "0", "0", "0", "0", "0"}},
   };
   for (const RowCase& c : cases) {
-    for (int j = 0; j < 8; ++j) {
+    for (int j = 0; j < coefficients; ++j) {
       mpq_class expected(c.row[j]);
       expected.canonicalize();
       EXPECT_EQ(coefficient(c.series, j).value_at(c.entries), expected)
@@ -330,7 +334,7 @@ TEST(EndSeriesTable, RowsOfKnownInputs) {
 
 TEST(EndSeriesTable, EveryTermLiesWithinItsBudgetAndReach) {
   for (Series s : expansion::all_series) {
-    for (int j = 0; j < 8; ++j) {
+    for (int j = 0; j < coefficients; ++j) {
       for (const auto& t : coefficient(s, j).terms()) {
         const int w = t.monomial.weight();
         EXPECT_LE(w, budget(s));

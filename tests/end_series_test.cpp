@@ -6,17 +6,13 @@
 #include <random>
 
 #include "exact_forms.h"
+#include "exact_tables.h"
 #include "rounded_series.h"
 #include "tables.h"
 
 namespace {
 
 using expansion::Series;
-
-const expansion::SeriesSet& table() {
-  static const expansion::SeriesSet t = expansion::end_series_table();
-  return t;
-}
 
 // The rows in the order of the series.
 struct Rows : EndSeriesValues {
@@ -59,7 +55,7 @@ TEST(EndSeries, PlainDoublesAgreeWithTheExactTablesAtRandomModeVectors) {
     const Rows rows = evaluate_plain(p);
     for (Series s : expansion::all_series) {
       for (int j = 0; j < end_series_coefficients; ++j) {
-        const expansion::Polynomial& coefficient = table()[s][j];
+        const expansion::Polynomial& coefficient = exact_tables::end_series()[s][j];
         mpq_class exact = 0, magnitude = 0;
         for (const auto& term : coefficient.terms()) {
           const mpq_class value =
@@ -96,7 +92,7 @@ TEST(EndSeries, ANotANumberReachesExactlyTheCoefficientsWithItsEntry) {
     const Rows rows = evaluate(p);
     for (Series s : expansion::all_series)
       for (int j = 0; j < end_series_coefficients; ++j)
-        EXPECT_EQ(std::isnan(rows.of(s)[j]), has_term_with(table()[s][j], k))
+        EXPECT_EQ(std::isnan(rows.of(s)[j]), has_term_with(exact_tables::end_series()[s][j], k))
             << "p_" << k << " in " << expansion::series_letter(s) << "_" << j;
     EXPECT_EQ(rows.row[0][0], 0.0);
     EXPECT_EQ(rows.row[2][0], 0.0);

@@ -17,11 +17,7 @@ mpq_class lowest(const mpz_class& numerator, const mpz_class& denominator) {
   return q;
 }
 
-mpz_class factorial(int n) {
-  mpz_class f = 1;
-  for (int i = 2; i <= n; ++i) f *= i;
-  return f;
-}
+using expansion::factorial;
 
 // P_n^(r)(1)
 mpq_class legendre_end_derivative(int n, int r) {

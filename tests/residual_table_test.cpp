@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "exact_forms.h"
+#include "exact_tables.h"
 #include "tables.h"
 
 namespace {
@@ -11,18 +12,10 @@ using namespace exact_forms;
 using expansion::Series;
 using expansion::SeriesSet;
 
-constexpr int modes = 16;
-
-const SeriesSet& table() {
-  static const SeriesSet t = expansion::residual_table();
-  return t;
-}
-const SeriesSet& end_series() {
-  static const SeriesSet t = expansion::end_series_table();
-  return t;
-}
+const int modes = expansion::residual_definition.modes,
+          coefficients = expansion::residual_definition.coefficients;
 const Polynomial& c(Series s, int k) {
-  return table()[s].at(k);
+  return exact_tables::residual()[s].at(k);
 }
 expansion::WeightCut window(Series s) {
   return expansion::residual_definition.cut[static_cast<int>(s)];
@@ -43,7 +36,7 @@ TEST(ResidualTable, LinearFactors) {
                      "-109206300", "1474285050", "-12215504700", "94670161425/2"};
   const char* cc[] = {"0",     "0",          "-1/2",     "51",          "-4845/2",
                       "67830", "-2340135/2", "11700675", "-105306075/2"};
-  for (int k = 0; k <= 8; ++k) {
+  for (int k = 0; k < coefficients; ++k) {
     EXPECT_EQ(c(Series::A, k).of_degree(1), terms(std::string(a[k]) + " q14").scaled(1)) << k;
     EXPECT_EQ(c(Series::D, k).of_degree(1), terms(std::string(a[k]) + " q14").scaled(-1)) << k;
     EXPECT_EQ(c(Series::B, k).of_degree(1), terms(std::string(b[k]) + " q15")) << k;
@@ -59,7 +52,7 @@ TEST(ResidualTable, LinearFactors) {
 
 TEST(ResidualTable, QuadraticTermsAreTheWindowOfTheEndDerivativeFormulas) {
   for (Series s : expansion::all_series) {
-    for (int k = 0; k <= 8; ++k) {
+    for (int k = 0; k < coefficients; ++k) {
       Polynomial expected = in_window(s, quadratic_part(s, k, modes));
       if (s == Series::B && k == 4) expected += terms("-2019/2 q4 q6");  // the listed extra
       EXPECT_EQ(c(s, k).of_degree(2), expected) << expansion::series_letter(s) << "_" << k;
@@ -67,7 +60,7 @@ TEST(ResidualTable, QuadraticTermsAreTheWindowOfTheEndDerivativeFormulas) {
   }
   auto distinct_products = [](Series s) {
     Polynomial all;
-    for (int k = 0; k <= 8; ++k) {
+    for (int k = 0; k < coefficients; ++k) {
       const Polynomial quadratic = in_window(s, quadratic_part(s, k, modes));
       for (const auto& t : quadratic.terms()) all.set_coefficient(t.monomial, 1);
     }
@@ -140,7 +133,7 @@ TEST(ResidualTable, CheckValueSequences) {
       {Series::C, "q0^4 q1", {{8, "-17/11520"}}},
   };
   for (const Sequence& seq : sequences) {
-    for (int k = 0; k <= 8; ++k) {
+    for (int k = 0; k < coefficients; ++k) {
       mpq_class expected = 0;
       for (const auto& [at, value] : seq.values)
         if (at == k) expected = fraction(value);
@@ -166,19 +159,21 @@ TEST(ResidualTable, TheFiveDeviations) {
       {"q1 q2 q3", "-555/4"}, {"q1 q2 q4", "315/88"}, {"q1 q3^2", "245/44"}};
   for (const auto& [product, value] : a7_extras) {
     EXPECT_EQ(c(Series::A, 7).coefficient(monomial(product)), fraction(value)) << product;
-    EXPECT_EQ(end_series()[Series::A][7].coefficient(monomial(product)), fraction(value));
+    EXPECT_EQ(exact_tables::end_series()[Series::A][7].coefficient(monomial(product)),
+              fraction(value));
     EXPECT_EQ(rule[Series::A][7].coefficient(monomial(product)), 0);
     EXPECT_EQ(c(Series::D, 7).coefficient(monomial(product)), 0);
   }
   // c_{B,4}: endseries' -2019/2 q4 q6.
   EXPECT_EQ(c(Series::B, 4).coefficient(monomial("q4 q6")), mpq_class(-2019, 2));
-  EXPECT_EQ(end_series()[Series::B][4].coefficient(monomial("q4 q6")), mpq_class(-2019, 2));
+  EXPECT_EQ(exact_tables::end_series()[Series::B][4].coefficient(monomial("q4 q6")),
+            mpq_class(-2019, 2));
   // c_{C,6}: the rule's -5/4 q0 q1 q6 left out.
   EXPECT_EQ(rule[Series::C][6].coefficient(monomial("q0 q1 q6")), mpq_class(-5, 4));
   EXPECT_EQ(c(Series::C, 6).coefficient(monomial("q0 q1 q6")), 0);
   // Everything else is the rule's.
   for (Series s : expansion::all_series) {
-    for (int k = 0; k <= 8; ++k) {
+    for (int k = 0; k < coefficients; ++k) {
       Polynomial difference = c(s, k) - rule[s][k];
       const bool listed = (s == Series::D && (k == 5 || k == 6)) || (s == Series::A && k == 7) ||
                           (s == Series::B && k == 4) || (s == Series::C && k == 6);
@@ -190,7 +185,7 @@ TEST(ResidualTable, TheFiveDeviations) {
 }
 
 TEST(ResidualTable, DIsTheMirrorOfAButForTheListedDeviations) {
-  for (int k = 0; k <= 8; ++k) {
+  for (int k = 0; k < coefficients; ++k) {
     Polynomial mirrored_a;
     for (const auto& t : c(Series::A, k).terms())
       mirrored_a += Polynomial::term(

@@ -54,8 +54,8 @@ Unit residual_sums_unit(const expansion::SeriesSet& table,
 // |high parts| (the derivation is beside the definition).
 double bound_per_weight(std::size_t terms, const mpz_class& denominator);
 
-// The double nearest an exact rational (ties to even). Defined for 0 and for every value whose
-// nearest double is normal (magnitude 2^-1022 to DBL_MAX); throws std::domain_error for any
+// The double nearest an exact rational (ties to even), +0 for 0. Defined for 0 and every value
+// whose nearest double is normal (magnitude 2^-1022 to DBL_MAX); throws std::domain_error for any
 // other, where rounding to a subnormal or past the largest double would need other rules.
 double nearest_double(const mpq_class& value);
 

@@ -139,7 +139,7 @@ int main(int argc, char** argv) {
     cases.push_back(std::move(c));
   }
   {
-    Case c{"[A, B, C, D] = endseries(0, p)", "endseries", "four_rows_writer", 4, {}, 20000};
+    Case c{"[A, B, C, D] = endseries(0, p)", "endseries", "four_rows", 4, {}, 20000};
     c.inputs.push_back(substitute_host::real_scalar(0));
     c.inputs.push_back(random_row(14, 1.0, random));
     cases.push_back(std::move(c));

@@ -9,8 +9,8 @@
 set -euo pipefail
 modules=$1 defs=$2
 shift 2
-listed() { sed -n '/^EXPORTS/,$p' "$1" | sed '1d;s/^ *//;/^$/d;/^;/d' | sort; }
-fail() { echo "FAIL: $*"; exit 1; }
+# shellcheck source=../support/def_files.sh
+source "$(dirname "$0")/../support/def_files.sh"
 host_functions=$( (listed "$defs/libmx_730.def"; listed "$defs/libmex_730.def") | sort)
 used=$(mktemp)
 trap 'rm -f "$used"' EXIT

@@ -15,8 +15,8 @@ case "$suffix" in
     host_looks_for="mexFunction mexfilerequiredapiversion" ;;
   *) echo "FAIL: unknown suffix $suffix"; exit 1 ;;
 esac
-listed() { sed -n '/^EXPORTS/,$p' "$1" | sed '1d;s/^ *//;/^$/d;/^;/d' | sort; }
-fail() { echo "FAIL: $*"; exit 1; }
+# shellcheck source=../support/def_files.sh
+source "$(dirname "$0")/../support/def_files.sh"
 used=$(mktemp)
 trap 'rm -f "$used"' EXIT
 for module in "$@"; do
