@@ -462,9 +462,21 @@ std::string lane_list(const std::vector<std::string>& lanes) {
   return "{" + text + "}";
 }
 
-CorrectlyRounded correctly_rounded_tables(const SeriesSet& table, const ProductPlan& products,
-                                          int modes) {
-  CorrectlyRounded code;
+// A coefficient with terms, as the lanes take it.
+struct Sum {
+  int coefficient;  // index in the coefficient table
+  std::string name;
+  IntegerTerms form;
+  // Its terms in the order of its lane's rows: those whose multiple is its own high half
+  // (at most 26 significant bits) first, which take a shorter Veltkamp/Dekker product.
+  std::vector<std::pair<mpz_class, Monomial>> rows;
+  std::size_t short_terms = 0;
+};
+
+// The product steps in chunks of block_lanes, into code.product_steps; returns each product's
+// index (the entries first, then one a step).
+std::map<std::uint64_t, int> chunked_product_steps(const ProductPlan& products, int modes,
+                                                   CorrectlyRounded& code) {
   constexpr int lanes = correct_rounding::block_lanes;
   // The steps by degree, each degree's steps filled up to whole chunks of block_lanes with
   // copies of its last (a product no term uses): every step's left factor, of a lower degree,
@@ -493,17 +505,12 @@ CorrectlyRounded correctly_rounded_tables(const SeriesSet& table, const ProductP
     if (!copy) index[step.product.packed] = modes + static_cast<int>(code.step_count);
     ++code.step_count;
   }
-  // The coefficients with terms, longest first, four to a block: lanes of a block have about
-  // as many terms each, so few rows are filled with zeros.
-  struct Sum {
-    int coefficient;  // index in the coefficient table
-    std::string name;
-    IntegerTerms form;
-    // Its terms in the order of its lane's rows: those whose multiple is its own high half
-    // (at most 26 significant bits) first, which take a shorter Veltkamp/Dekker product.
-    std::vector<std::pair<mpz_class, Monomial>> rows;
-    std::size_t short_terms = 0;
-  };
+  return index;
+}
+
+// Every coefficient's terms and its sum (first term, count, denominator and bound constant),
+// into code.terms and code.coefficients; returns the coefficients with terms.
+std::vector<Sum> coefficient_sums(const SeriesSet& table, CorrectlyRounded& code) {
   std::vector<Sum> sums;
   int first = 0, coefficient = 0;
   for (Series s : expansion::all_series) {
@@ -546,6 +553,15 @@ CorrectlyRounded correctly_rounded_tables(const SeriesSet& table, const ProductP
       sums.push_back(std::move(sum));
     }
   }
+  return sums;
+}
+
+// The sums side by side, block_lanes to a block, into code's tables of blocks and of their
+// rows: longest first, so that the lanes of a block have about as many terms each and few rows
+// are filled with zeros.
+void lane_blocks(std::vector<Sum> sums, const std::map<std::uint64_t, int>& index,
+                 CorrectlyRounded& code) {
+  constexpr int lanes = correct_rounding::block_lanes;
   std::stable_sort(sums.begin(), sums.end(), [](const Sum& a, const Sum& b) {
     return a.form.terms.size() > b.form.terms.size();
   });
@@ -588,7 +604,97 @@ CorrectlyRounded correctly_rounded_tables(const SeriesSet& table, const ProductP
     code.lane_rows += rows;
     ++code.block_count;
   }
+}
+
+CorrectlyRounded correctly_rounded_tables(const SeriesSet& table, const ProductPlan& products,
+                                          int modes) {
+  CorrectlyRounded code;
+  const std::map<std::uint64_t, int> index = chunked_product_steps(products, modes, code);
+  lane_blocks(coefficient_sums(table, code), index, code);
   return code;
+}
+
+// end_series.h after its banner: the shape constants, the rows' types and end_series_plain.
+std::string end_series_header(const SeriesSet& table,
+                              const expansion::TableDefinition& definition) {
+  const std::string modes = std::to_string(definition.modes);
+  const std::string coefficients = std::to_string(definition.coefficients);
+  return "// Entries read from the mode vector: p_0 ... p_" + std::to_string(definition.modes - 1) +
+         ".\ninline constexpr int end_series_modes = " + modes +
+         ";\n// Scaled coefficients per row: 0 ... " + std::to_string(definition.largest_index()) +
+         ".\ninline constexpr int end_series_coefficients = " + coefficients +
+         ";\n// The rows: A, B, C and D.\ninline constexpr int end_series_row_count = " +
+         std::to_string(expansion::all_series.size()) +
+         ";\n// The order-weight budget of each row, A, B, C and D: no term weighs "
+         "more.\ninline constexpr int end_series_weight_budgets[end_series_row_count] = "
+         "{" +
+         weight_budgets(definition) +
+         "};\n\n// The four rows, each end_series_coefficients doubles, named so "
+         "that no call can swap them.\nstruct EndSeriesRows {\n  double* a;\n  "
+         "double* b;\n  double* c;\n  double* d;\n};\n\n"
+         "// The four rows' own storage, for a caller that holds them: row[0] is A.\n"
+         "struct EndSeriesValues {\n  double row[end_series_row_count]"
+         "[end_series_coefficients];\n  EndSeriesRows rows() { return {row[0], row[1], "
+         "row[2], row[3]}; }\n};\n\n"
+         "// Reads p[0 .. end_series_modes - 1] once and writes the rows a, b, c "
+         "and d in that order,\n// each from coefficient 0 up: each coefficient "
+         "as one sum of integer multiples of\n// products of entries, divided once "
+         "by a positive integer, in doubles. Identically zero,\n// and written as "
+         "+0 for every input: " +
+         zero_coefficients(table) +
+         ".\nvoid end_series_plain(EndSeriesRows rows, const double* p);\n";
+}
+
+// end_series_tables.h after its banner: the tables of the correctly rounded evaluation.
+std::string end_series_tables_header(const CorrectlyRounded& rounded, int modes_count) {
+  const std::string modes = std::to_string(modes_count);
+  return "#include \"end_series.h\"\n#include \"series_tables.h\"\n\n"
+         "// The tables of the correctly rounded evaluation of the same coefficients.\n"
+         "//\n// The most factors of a product and the most terms of a coefficient here.\n"
+         "inline constexpr int end_series_largest_degree = " +
+         std::to_string(rounded.largest_degree) +
+         ";\ninline constexpr int end_series_most_terms = " + std::to_string(rounded.most_terms) +
+         ";\n\n// The products of entries that the terms use: products[k] is entry k for "
+         "k < " +
+         modes + ", and\n// product " + modes +
+         " + i is products[left] times p[entry] of step i. The steps come in chunks of " +
+         std::to_string(correct_rounding::block_lanes) +
+         ",\n// each using products of earlier chunks only.\n"
+         "inline constexpr int end_series_product_count = " +
+         modes + " + " + std::to_string(rounded.step_count) +
+         ";\ninline constexpr correct_rounding::ProductStep end_series_product_steps[] = "
+         "{\n" +
+         rounded.product_steps +
+         "};\n\n// Every term of every coefficient, for the exact fallback: its integer "
+         "multiple and its\n// product's factors.\n"
+         "inline constexpr correct_rounding::ProductTerm end_series_terms[] = {\n" +
+         rounded.terms +
+         "};\n\n// Each coefficient's terms (first, count), denominator and error bound "
+         "constant: the\n// rows of A, B, C and D, each from coefficient 0 up.\n"
+         "inline constexpr correct_rounding::Coefficient\n"
+         "    end_series_coefficient_sums[end_series_row_count * end_series_coefficients] = "
+         "{\n" +
+         rounded.coefficients +
+         "};\n\n// The same sums side by side: blocks of coefficients, one a lane (its "
+         "terms, those with\n// multiples of at most 26 bits, and its coefficient), and "
+         "the rows of every block: each\n// lane's multiple, the multiple's 26-bit halves, "
+         "and "
+         "where its product lies among the products as\n// pairs (hi, lo).\ninline constexpr "
+         "int end_series_block_count = " +
+         std::to_string(rounded.block_count) +
+         ";\ninline constexpr correct_rounding::LaneBlock "
+         "end_series_blocks[end_series_block_count] = {\n" +
+         rounded.blocks +
+         "};\ninline constexpr int end_series_lane_rows = " + std::to_string(rounded.lane_rows) +
+         ";\ninline constexpr correct_rounding::LaneDoubles "
+         "end_series_lane_multiples[end_series_lane_rows] = {\n" +
+         rounded.lane_multiples +
+         "};\ninline constexpr correct_rounding::LaneHalves "
+         "end_series_lane_halves[end_series_lane_rows] = {\n" +
+         rounded.lane_halves +
+         "};\ninline constexpr correct_rounding::LaneProducts "
+         "end_series_lane_products[end_series_lane_rows] = {\n" +
+         rounded.lane_products + "};\n";
 }
 
 }  // namespace
@@ -599,39 +705,10 @@ Unit end_series_unit(const SeriesSet& table, const expansion::TableDefinition& d
   const Code code = end_series_body(table, products, definition.modes);
   const CorrectlyRounded rounded = correctly_rounded_tables(table, products, definition.modes);
   const std::string banner_text = banner("The end-point series A, B, C and D", code);
-  const std::string modes = std::to_string(definition.modes);
-  const std::string coefficients = std::to_string(definition.coefficients);
   Unit unit;
   unit.files.push_back(
       {"end_series.h",
-       wrap_arithmetic_header(
-           "end_series.h", banner_text,
-           "// Entries read from the mode vector: p_0 ... p_" +
-               std::to_string(definition.modes - 1) +
-               ".\ninline constexpr int end_series_modes = " + modes +
-               ";\n// Scaled coefficients per row: 0 ... " +
-               std::to_string(definition.largest_index()) +
-               ".\ninline constexpr int end_series_coefficients = " + coefficients +
-               ";\n// The rows: A, B, C and D.\ninline constexpr int end_series_row_count = " +
-               std::to_string(expansion::all_series.size()) +
-               ";\n// The order-weight budget of each row, A, B, C and D: no term weighs "
-               "more.\ninline constexpr int end_series_weight_budgets[end_series_row_count] = "
-               "{" +
-               weight_budgets(definition) +
-               "};\n\n// The four rows, each end_series_coefficients doubles, named so "
-               "that no call can swap them.\nstruct EndSeriesRows {\n  double* a;\n  "
-               "double* b;\n  double* c;\n  double* d;\n};\n\n"
-               "// The four rows' own storage, for a caller that holds them: row[0] is A.\n"
-               "struct EndSeriesValues {\n  double row[end_series_row_count]"
-               "[end_series_coefficients];\n  EndSeriesRows rows() { return {row[0], row[1], "
-               "row[2], row[3]}; }\n};\n\n"
-               "// Reads p[0 .. end_series_modes - 1] once and writes the rows a, b, c "
-               "and d in that order,\n// each from coefficient 0 up: each coefficient "
-               "as one sum of integer multiples of\n// products of entries, divided once "
-               "by a positive integer, in doubles. Identically zero,\n// and written as "
-               "+0 for every input: " +
-               zero_coefficients(table) +
-               ".\nvoid end_series_plain(EndSeriesRows rows, const double* p);\n")});
+       wrap_arithmetic_header("end_series.h", banner_text, end_series_header(table, definition))});
   unit.files.push_back(
       {"end_series.cpp", banner_text +
                              "#include \"end_series.h\"\n\n"
@@ -640,57 +717,8 @@ Unit end_series_unit(const SeriesSet& table, const expansion::TableDefinition& d
                              "  double* const c = rows.c;\n  double* const d = rows.d;\n" +
                              wrapped(code.text) + "}\n"});
   unit.files.push_back(
-      {"end_series_tables.h",
-       wrap_header(
-           "end_series_tables.h", banner_text,
-           "#include \"end_series.h\"\n#include \"series_tables.h\"\n\n"
-           "// The tables of the correctly rounded evaluation of the same coefficients.\n"
-           "//\n// The most factors of a product and the most terms of a coefficient here.\n"
-           "inline constexpr int end_series_largest_degree = " +
-               std::to_string(rounded.largest_degree) +
-               ";\ninline constexpr int end_series_most_terms = " +
-               std::to_string(rounded.most_terms) +
-               ";\n\n// The products of entries that the terms use: products[k] is entry k for "
-               "k < " +
-               modes + ", and\n// product " + modes +
-               " + i is products[left] times p[entry] of step i. The steps come in chunks of " +
-               std::to_string(correct_rounding::block_lanes) +
-               ",\n// each using products of earlier chunks only.\n"
-               "inline constexpr int end_series_product_count = " +
-               modes + " + " + std::to_string(rounded.step_count) +
-               ";\ninline constexpr correct_rounding::ProductStep end_series_product_steps[] = "
-               "{\n" +
-               rounded.product_steps +
-               "};\n\n// Every term of every coefficient, for the exact fallback: its integer "
-               "multiple and its\n// product's factors.\n"
-               "inline constexpr correct_rounding::ProductTerm end_series_terms[] = {\n" +
-               rounded.terms +
-               "};\n\n// Each coefficient's terms (first, count), denominator and error bound "
-               "constant: the\n// rows of A, B, C and D, each from coefficient 0 up.\n"
-               "inline constexpr correct_rounding::Coefficient\n"
-               "    end_series_coefficient_sums[end_series_row_count * end_series_coefficients] = "
-               "{\n" +
-               rounded.coefficients +
-               "};\n\n// The same sums side by side: blocks of coefficients, one a lane (its "
-               "terms, those with\n// multiples of at most 26 bits, and its coefficient), and "
-               "the rows of every block: each\n// lane's multiple, the multiple's 26-bit halves, "
-               "and "
-               "where its product lies among the products as\n// pairs (hi, lo).\ninline constexpr "
-               "int end_series_block_count = " +
-               std::to_string(rounded.block_count) +
-               ";\ninline constexpr correct_rounding::LaneBlock "
-               "end_series_blocks[end_series_block_count] = {\n" +
-               rounded.blocks + "};\ninline constexpr int end_series_lane_rows = " +
-               std::to_string(rounded.lane_rows) +
-               ";\ninline constexpr correct_rounding::LaneDoubles "
-               "end_series_lane_multiples[end_series_lane_rows] = {\n" +
-               rounded.lane_multiples +
-               "};\ninline constexpr correct_rounding::LaneHalves "
-               "end_series_lane_halves[end_series_lane_rows] = {\n" +
-               rounded.lane_halves +
-               "};\ninline constexpr correct_rounding::LaneProducts "
-               "end_series_lane_products[end_series_lane_rows] = {\n" +
-               rounded.lane_products + "};\n")});
+      {"end_series_tables.h", wrap_header("end_series_tables.h", banner_text,
+                                          end_series_tables_header(rounded, definition.modes))});
   return unit;
 }
 
