@@ -23,28 +23,35 @@ function(add_module module)
                                                     MODULE_CATEGORY "${ARG_CATEGORY}")
 endfunction()
 
-# module_headers(<target>): every module's headers, its compute routine's among them, for a
-# target that uses their declarations and constants without linking their code (a stand-in
-# host that loads the modules).
+# module_headers(<target> [PUBLIC]): every module's headers, its compute routine's among them,
+# for a target that uses their declarations and constants without linking their code (a
+# stand-in host that loads the modules); PUBLIC for those that link the target too.
 function(module_headers target)
+  set(scope PRIVATE)
+  if(ARGV1 STREQUAL PUBLIC)
+    set(scope PUBLIC)
+  endif()
   foreach(module IN LISTS MODULES)
     get_target_property(compute ${module}_module MODULE_COMPUTE)
-    target_include_directories(${target} PRIVATE ${SOURCE_ROOT}/${module}
+    target_include_directories(${target} ${scope} ${SOURCE_ROOT}/${module}
                                $<TARGET_PROPERTY:${compute},INTERFACE_INCLUDE_DIRECTORIES>)
   endforeach()
 endfunction()
 
-# module_sources(<module> <GATEWAY|NATIVE> <out>): every source file, headers included, that the
-# module's flavour compiles: its gateway, the input checks and its compute routine, as absolute
-# paths (for the release files, which carry the sources themselves).
+# module_sources(<module> <GATEWAY|NATIVE|COMPUTE> <out>): every source file, headers included,
+# that the module's flavour compiles: its gateway, the input checks and its compute routine (or
+# only the compute routine), as absolute paths (for the release files, which carry the sources
+# themselves, and the C library).
 function(module_sources module kind out)
-  set(interface ${module}_module host_mex_checks)
+  set(interface ${module}_module host_mex_checks host_checks)
   if(kind STREQUAL NATIVE)
-    set(interface ${module}_native_module host_octave_checks)
+    set(interface ${module}_native_module host_octave_checks host_checks)
+  elseif(kind STREQUAL COMPUTE)
+    set(interface)
   endif()
   get_target_property(compute ${module}_module MODULE_COMPUTE)
   set(files)
-  foreach(target ${interface} host_checks host_arithmetic)
+  foreach(target ${interface} host_arithmetic)
     get_target_property(sources ${target} INTERFACE_SOURCES)
     list(APPEND files ${sources})
   endforeach()

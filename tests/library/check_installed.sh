@@ -22,7 +22,8 @@ cmake --build "$scratch/cxx" >/dev/null
 "$scratch/cxx/consumer" >"$scratch/cxx.txt"
 cmp "$scratch/c.txt" "$scratch/cxx.txt" || { echo "FAIL: the C and C++ consumers differ"; exit 1; }
 for program in "$scratch/c_consumer" "$scratch/cxx/consumer"; do
-  ldd "$program" | grep -q "$libdir/liblegendremodes.so.1" ||
+  libraries=$(ldd "$program")
+  grep -q "$libdir/liblegendremodes.so.1" <<<"$libraries" ||
     { echo "FAIL: $program does not run with the installed library"; exit 1; }
 done
 echo "C and C++ consumers built against $prefix: $(wc -l <"$scratch/c.txt") calls, the same bits"
