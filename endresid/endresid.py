@@ -9,8 +9,10 @@ def endresid(q, out=None):
     the first result E of the Octave and MATLAB function ``[E, k] = endresid(first, q)``. The
     hosts' second result k is always 15 and is not returned.
 
-    A generalized ufunc over the last axis, of signature ``(n)->()``: it broadcasts over the
-    leading axes and reads any strides without a copy.
+    A generalized ufunc over the last axis, of signature ``(n)->()`` (also
+    ``endresid.signature``): it broadcasts over the leading axes and reads any strides without
+    a copy; ``dask.array.apply_gufunc(endresid, endresid.signature, q, output_dtypes=float)``
+    maps it over the chunks of a dask array.
 
     Parameters
     ----------
@@ -54,3 +56,7 @@ def endresid(q, out=None):
     ((2,), True)
     """
     return _extension.endresid(q, out)
+
+
+# The gufunc's signature, for dask.array.apply_gufunc and the like.
+endresid.signature = _extension.endresid_ufunc.signature

@@ -30,6 +30,7 @@ void endresid_loop(char** args, npy_intp const* dimensions, npy_intp const* step
     lm_endresid_many(static_cast<size_t>(count), reinterpret_cast<const double*>(args[0]),
                      steps[0] / size, steps[2] / size, reinterpret_cast<double*>(args[1]),
                      steps[1] / size);
+    python_extension::clear_floating_point_flags();
     return;
   }
   // Unaligned operands: each vector gathered and its measure stored.
@@ -40,6 +41,7 @@ void endresid_loop(char** args, npy_intp const* dimensions, npy_intp const* step
     const double measure = lm_endresid(modes);
     memcpy(args[1] + k * steps[1], &measure, sizeof(double));
   }
+  python_extension::clear_floating_point_flags();
 }
 
 PyUFuncGenericFunction endresid_loops[] = {endresid_loop};
@@ -51,9 +53,10 @@ PyObject* endresid(PyObject*, PyObject* const* args, Py_ssize_t nargs) {
   if (q == nullptr) return nullptr;
   PyObject* result = nullptr;
   if (python_extension::holds_mode_vectors(q, endresid_call::module_name, 1, "mode vector q",
-                                           LM_ENDRESID_MODES))
+                                           LM_ENDRESID_MODES) &&
+      python_extension::cast_to_doubles(q))
     result = python_extension::call_ufunc(endresid_ufunc, q, args[1]);
-  Py_DECREF(q);
+  Py_XDECREF(q);
   return result;
 }
 

@@ -14,8 +14,11 @@ def endseries(p, out=None):
     domain the package states), bitwise the value of the Octave and MATLAB function
     ``[A, B, C, D] = endseries(first, p)``.
 
-    A generalized ufunc over the last axis, of signature ``(n)->(8),(8),(8),(8)``: it
-    broadcasts over the leading axes and reads any strides without a copy.
+    A generalized ufunc over the last axis, of signature ``(n)->(8),(8),(8),(8)`` (also
+    ``endseries.signature``): it broadcasts over the leading axes and reads any strides
+    without a copy. ``dask.array.apply_gufunc(endseries, "(n)->(c),(c),(c),(c)", p,
+    output_dtypes=(float,) * 4, output_sizes={"c": 8})`` maps it over the chunks of a dask
+    array whose last axis is one chunk.
 
     Parameters
     ----------
@@ -50,9 +53,10 @@ def endseries(p, out=None):
     >>> p = np.zeros(14)
     >>> p[0] = 1
     >>> A, B, C, D = endseries(p)
-    >>> A
-    array([ 0.        , -0.5       , -0.04166667,  0.        ,  0.02083333,
-            0.00086806,  0.        , -0.00043403])
+    >>> A[:3]
+    array([ 0.        , -0.5       , -0.04166667])
+    >>> bool(A[2] == -1 / 24)  # correctly rounded: the double nearest to -1/24
+    True
 
     Many vectors at once, here the first five unit vectors:
 
@@ -60,3 +64,7 @@ def endseries(p, out=None):
     (5, 8)
     """
     return _extension.endseries(p, out)
+
+
+# The gufunc's signature, for dask.array.apply_gufunc and the like.
+endseries.signature = _extension.endseries_ufunc.signature

@@ -46,6 +46,7 @@ void endseries_loop(char** args, npy_intp const* dimensions, npy_intp const* ste
                       reinterpret_cast<double*>(args[2]), reinterpret_cast<double*>(args[3]),
                       reinterpret_cast<double*>(args[4]), row_steps[0] / size,
                       coefficient_steps[0] / size);
+    python_extension::clear_floating_point_flags();
     return;
   }
   // Unaligned or unevenly strided operands: each vector gathered and its rows scattered.
@@ -60,6 +61,7 @@ void endseries_loop(char** args, npy_intp const* dimensions, npy_intp const* ste
         memcpy(args[r + 1] + k * row_steps[r] + j * coefficient_steps[r], &values[r][j],
                sizeof(double));
   }
+  python_extension::clear_floating_point_flags();
 }
 
 PyUFuncGenericFunction endseries_loops[] = {endseries_loop};
@@ -71,9 +73,10 @@ PyObject* endseries(PyObject*, PyObject* const* args, Py_ssize_t nargs) {
   if (p == nullptr) return nullptr;
   PyObject* result = nullptr;
   if (python_extension::holds_mode_vectors(p, endseries_call::module_name, 1, "mode vector p",
-                                           LM_ENDSERIES_MODES))
+                                           LM_ENDSERIES_MODES) &&
+      python_extension::cast_to_doubles(p))
     result = python_extension::call_ufunc(endseries_ufunc, p, args[1]);
-  Py_DECREF(p);
+  Py_XDECREF(p);
   if (result == nullptr || !PyTuple_Check(result)) return result;
   // The named tuple made as tuple.__new__ makes it, without a call into Python.
   PyObject* items = PyTuple_Pack(1, result);

@@ -45,6 +45,14 @@ bool holds_mode_vectors(PyArrayObject* input, const char* module, int position, 
                      axes > 0 ? " along its last axis" : " (it has no axes)");
 }
 
+bool cast_to_doubles(PyArrayObject*& array) {
+  if (PyArray_DESCR(array)->type_num == NPY_DOUBLE) return true;
+  PyObject* cast = PyArray_FromArray(array, PyArray_DescrFromType(NPY_DOUBLE), NPY_ARRAY_FORCECAST);
+  Py_DECREF(array);
+  array = reinterpret_cast<PyArrayObject*>(cast);
+  return cast != nullptr;
+}
+
 PyObject* double_gufunc(PyUFuncGenericFunction* loop, int inputs, int outputs, const char* name,
                         const char* doc, const char* signature) {
   // NumPy keeps the pointers: the one type list of every loop over doubles alone.

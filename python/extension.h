@@ -4,6 +4,7 @@
 #ifndef PYTHON_EXTENSION_H
 #define PYTHON_EXTENSION_H
 
+#include <fenv.h>
 #include <stdint.h>
 
 #include "input_checks.h"
@@ -39,6 +40,18 @@ bool is_real_numeric(PyArrayObject* input, const char* module, int position, con
 // The same, and the last axis holds at least `modes` values (a ValueError otherwise).
 bool holds_mode_vectors(PyArrayObject* input, const char* module, int position, const char* role,
                         npy_intp modes);
+
+// Replaces an array of another real type by its values cast to doubles, as NumPy casts them
+// (float64 arrays, of any byte order and strides, are left to the ufunc); false with the
+// exception set, and the reference given up, where that fails.
+bool cast_to_doubles(PyArrayObject*& array);
+
+// The hosts and the C library report no floating-point exceptions (a NaN entry meets ordered
+// comparisons, and the exact fallback may overflow on its way to a finite result): a loop
+// clears what it raised, so that NumPy warns of nothing the hosts keep quiet about.
+inline void clear_floating_point_flags() {
+  feclearexcept(FE_ALL_EXCEPT);
+}
 
 // A generalized ufunc over doubles alone, named after its module, with one inner loop.
 PyObject* double_gufunc(PyUFuncGenericFunction* loop, int inputs, int outputs, const char* name,
