@@ -1,8 +1,6 @@
 // endresid in the Python package: a generalized ufunc over mode vectors, (n)->(), whose loop
-// reads each vector's first LM_ENDRESID_MODES entries at any byte strides, and endresid(q, out),
+// reads each vector's first LM_ENDRESID_MODES entries at any strides, and endresid(q, out),
 // which checks q as the hosts check it. The hosts' second result, always the same, is not given.
-#include <string.h>
-
 #include "endresid_call.h"
 #include "extension.h"
 #include "legendremodes.h"
@@ -23,24 +21,11 @@ void endresid_loop(char** args, npy_intp const* dimensions, npy_intp const* step
     NPY_DISABLE_C_API
     return;
   }
+  // NumPy gives a ufunc's loop aligned operands, whose strides are whole doubles.
   constexpr npy_intp size = sizeof(double);
-  if (python_extension::strides_in_doubles(args[0], steps[0]) &&
-      python_extension::strides_in_doubles(args[0], steps[2]) &&
-      python_extension::strides_in_doubles(args[1], steps[1])) {
-    lm_endresid_many(static_cast<size_t>(count), reinterpret_cast<const double*>(args[0]),
-                     steps[0] / size, steps[2] / size, reinterpret_cast<double*>(args[1]),
-                     steps[1] / size);
-    python_extension::clear_floating_point_flags();
-    return;
-  }
-  // Unaligned operands: each vector gathered and its measure stored.
-  for (npy_intp k = 0; k < count; ++k) {
-    double modes[LM_ENDRESID_MODES];
-    for (int i = 0; i < LM_ENDRESID_MODES; ++i)
-      memcpy(&modes[i], args[0] + k * steps[0] + i * steps[2], sizeof(double));
-    const double measure = lm_endresid(modes);
-    memcpy(args[1] + k * steps[1], &measure, sizeof(double));
-  }
+  lm_endresid_many(static_cast<size_t>(count), reinterpret_cast<const double*>(args[0]),
+                   steps[0] / size, steps[2] / size, reinterpret_cast<double*>(args[1]),
+                   steps[1] / size);
   python_extension::clear_floating_point_flags();
 }
 

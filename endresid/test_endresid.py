@@ -54,7 +54,8 @@ def test_host_calls(call, library):
         assert_same_bits(measure, call.outputs[0].reference[0], f"{call} against the host")
 
 
-@pytest.mark.parametrize("q", layout_params((4, 3, MODES + 2), seed=11))
+@pytest.mark.parametrize("q", layout_params((4, 3, MODES + 2), seed=11) +
+                         layout_params((5, MODES + 1), seed=19))
 def test_batches_in_any_layout_give_the_library_bits(q, library):
     assert_same_bits(legendremodes.endresid(q), library.endresid(q[..., :MODES]))
 

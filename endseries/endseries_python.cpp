@@ -49,7 +49,8 @@ void endseries_loop(char** args, npy_intp const* dimensions, npy_intp const* ste
     python_extension::clear_floating_point_flags();
     return;
   }
-  // Unaligned or unevenly strided operands: each vector gathered and its rows scattered.
+  // Rows of unlike strides (out= arrays of their own layouts): each vector gathered and its
+  // rows scattered.
   for (npy_intp k = 0; k < count; ++k) {
     double modes[LM_ENDSERIES_MODES];
     for (int i = 0; i < LM_ENDSERIES_MODES; ++i)
@@ -66,26 +67,82 @@ void endseries_loop(char** args, npy_intp const* dimensions, npy_intp const* ste
 
 PyUFuncGenericFunction endseries_loops[] = {endseries_loop};
 
+// The named tuple of the rows, made as tuple.__new__ makes it (without a call into Python);
+// takes the references to the rows.
+PyObject* named_rows(PyObject* const* row) {
+  auto* type = reinterpret_cast<PyTypeObject*>(endseries_result);
+  PyObject* named = type->tp_alloc(type, rows);
+  for (int r = 0; r < rows; ++r) {
+    if (named != nullptr)
+      PyTuple_SET_ITEM(named, r, row[r]);
+    else
+      Py_DECREF(row[r]);
+  }
+  return named;
+}
+
+// One vector or a matrix of them, of doubles as they are, and no out: the rows allocated here
+// and written by one call of the library, without the ufunc's own cost on every call (most of
+// the time of a single vector's call).
+PyObject* rows_of_doubles(PyArrayObject* p) {
+  const int axes = PyArray_NDIM(p);
+  const npy_intp count = axes == 2 ? PyArray_DIM(p, 0) : 1;
+  const npy_intp vector_step = axes == 2 ? PyArray_STRIDE(p, 0) : 0;
+  const npy_intp entry_step = PyArray_STRIDE(p, axes - 1);
+  const npy_intp shape[] = {count, LM_ENDSERIES_COEFFICIENTS};
+  PyObject* row[rows];
+  for (int r = 0; r < rows; ++r) {
+    row[r] = PyArray_SimpleNew(axes, shape + 2 - axes, NPY_DOUBLE);
+    if (row[r] == nullptr) {
+      for (int i = 0; i < r; ++i) Py_DECREF(row[i]);
+      return nullptr;
+    }
+  }
+  auto data = [&](int r) {
+    return static_cast<double*>(PyArray_DATA(reinterpret_cast<PyArrayObject*>(row[r])));
+  };
+  constexpr npy_intp size = sizeof(double);
+  const auto* modes = static_cast<const double*>(PyArray_DATA(p));
+  NPY_BEGIN_THREADS_DEF;
+  if (count > 1) NPY_BEGIN_THREADS;
+  lm_endseries_many(static_cast<size_t>(count), modes, vector_step / size, entry_step / size,
+                    data(0), data(1), data(2), data(3), LM_ENDSERIES_COEFFICIENTS, 1);
+  NPY_END_THREADS;
+  return named_rows(row);
+}
+
+bool is_plain_matrix(PyArrayObject* p, PyObject* out) {
+  const int axes = PyArray_NDIM(p);
+  return (out == nullptr || out == Py_None) && (axes == 1 || axes == 2) &&
+         PyArray_DESCR(p)->type_num == NPY_DOUBLE && PyArray_ISNOTSWAPPED(p) &&
+         python_extension::strides_in_doubles(PyArray_BYTES(p), PyArray_STRIDE(p, 0)) &&
+         python_extension::strides_in_doubles(PyArray_BYTES(p), PyArray_STRIDE(p, axes - 1));
+}
+
 // endseries(p, out): the rows of every mode vector in p as the named tuple.
 PyObject* endseries(PyObject*, PyObject* const* args, Py_ssize_t nargs) {
   if (nargs != 2) return PyErr_Format(PyExc_TypeError, "endseries takes p and out");
   PyArrayObject* p = python_extension::as_array(args[0]);
   if (p == nullptr) return nullptr;
   PyObject* result = nullptr;
-  if (python_extension::holds_mode_vectors(p, endseries_call::module_name, 1, "mode vector p",
-                                           LM_ENDSERIES_MODES) &&
-      python_extension::cast_to_doubles(p))
-    result = python_extension::call_ufunc(endseries_ufunc, p, args[1]);
-  Py_XDECREF(p);
-  if (result == nullptr || !PyTuple_Check(result)) return result;
-  // The named tuple made as tuple.__new__ makes it, without a call into Python.
-  PyObject* items = PyTuple_Pack(1, result);
+  if (!python_extension::holds_mode_vectors(p, endseries_call::module_name, 1, "mode vector p",
+                                            LM_ENDSERIES_MODES) ||
+      !python_extension::cast_to_doubles(p)) {
+    Py_XDECREF(p);
+    return nullptr;
+  }
+  if (is_plain_matrix(p, args[1])) {
+    result = rows_of_doubles(p);
+    Py_DECREF(p);
+    return result;
+  }
+  result = python_extension::call_ufunc(endseries_ufunc, p, args[1]);
+  Py_DECREF(p);
+  if (result == nullptr) return nullptr;
+  PyObject* row[rows];
+  for (int r = 0; r < rows; ++r) row[r] = Py_NewRef(PyTuple_GET_ITEM(result, r));
   Py_DECREF(result);
-  if (items == nullptr) return nullptr;
-  PyObject* named =
-      PyTuple_Type.tp_new(reinterpret_cast<PyTypeObject*>(endseries_result), items, nullptr);
-  Py_DECREF(items);
-  return named;
+  return named_rows(row);
 }
 
 // The reference loop of the benchmark: lm_endseries once a vector, on C-contiguous p (count by

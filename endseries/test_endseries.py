@@ -71,7 +71,8 @@ def test_host_calls(call, library):
             assert_same_bits(row, output.reference, f"{call} against the host")
 
 
-@pytest.mark.parametrize("p", layout_params((3, 5, MODES + 3), seed=1))
+@pytest.mark.parametrize("p", layout_params((3, 5, MODES + 3), seed=1) +
+                         layout_params((6, MODES + 2), seed=18))
 def test_batches_in_any_layout_give_the_library_bits(p, library):
     assert_rows(legendremodes.endseries(p), rows_of(library, p[..., :MODES]))
 
@@ -114,7 +115,7 @@ def out_layouts(shape):
 
 
 def test_out_fills_and_returns_the_given_arrays(library):
-    p = random_values(np.random.default_rng(4), (5, 3, MODES))
+    p = random_values(np.random.default_rng(4), (3, 5, 2 * MODES))[..., ::2].swapaxes(0, 1)
     out = tuple(out_layouts((5, 3, COEFFICIENTS)))
     result = legendremodes.endseries(p, out=out)
     assert all(r is o for r, o in zip(result, out))
