@@ -89,4 +89,6 @@ setup(
     ext_modules=[Extension(f"{NAME}._{NAME}", sources=[])],
     cmdclass={"build_ext": CMakeBuild, "sdist": SourceDistribution},
     zip_safe=False,
+    # setuptools' own build folder inside the project's usual one, apart from a CMake build there.
+    options={"build": {"build_base": "build/setuptools"}},
 )

@@ -62,5 +62,7 @@ bool endresid_python_register(PyObject* extension) {
   return python_extension::add_object(extension, "endresid_ufunc", endresid_ufunc) &&
          python_extension::add_object(extension, "endresid_modes",
                                       PyLong_FromLong(LM_ENDRESID_MODES)) &&
+         python_extension::add_object(extension, "endresid_constant",
+                                      PyFloat_FromDouble(residual_constant)) &&
          PyModule_AddFunctions(extension, endresid_methods) == 0;
 }

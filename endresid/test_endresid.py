@@ -51,6 +51,8 @@ def test_host_calls(call, library):
     assert_same_bits(measure, library.endresid(np.asarray(args[0], dtype=np.float64)), str(call))
     if not call.error:
         assert (call.outputs[0].rows, call.outputs[0].cols) == (1, 1)
+        if call.nlhs > 1:  # the result Python does not return
+            assert call.outputs[1].reference == [extension.endresid_constant]
         assert_same_bits(measure, call.outputs[0].reference[0], f"{call} against the host")
 
 
@@ -148,3 +150,12 @@ def test_two_threads_give_the_same_bits():
         thread.join()
     for k in range(2):
         assert_same_bits(results[k], alone[k], f"thread {k}")
+
+
+def test_the_documentation_states_the_shapes_and_the_dropped_result():
+    doc = legendremodes.endresid.__doc__
+    assert f"n >= {MODES}" in doc and f"q[..., :{MODES}]" in doc
+    assert f"``{legendremodes.endresid.signature}``" in doc
+    constant = extension.endresid_constant
+    assert constant == int(constant)
+    assert f"The\n    hosts' second result k is always {int(constant)} and is not returned." in doc

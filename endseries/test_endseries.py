@@ -234,3 +234,11 @@ def test_a_strided_input_is_not_copied():
         tracemalloc.stop()
     # The rows, and far less than a copy of the vectors (vectors * MODES doubles) on top.
     assert rows_bytes <= peak < rows_bytes + vectors * MODES * 8 // 4
+
+
+def test_the_documentation_states_the_shapes():
+    doc = legendremodes.endseries.__doc__
+    assert f"n >= {MODES}" in doc and f"p[..., :{MODES}]" in doc
+    assert f"``{legendremodes.endseries.signature}``" in doc
+    assert f"p.shape[:-1] + ({COEFFICIENTS},)" in doc
+    assert f"tuple of {ROWS} ndarray" in doc

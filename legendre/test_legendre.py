@@ -212,3 +212,10 @@ def test_two_threads_give_the_same_bits():
         thread.join()
     for k in range(2):
         assert_same_bits(results[k], alone[k], f"thread {k}")
+
+
+def test_the_documentation_states_the_degrees():
+    largest = extension.legendre_largest_degree
+    assert largest + 1 == 2**31 - 1
+    assert "0 <= N < 2**31 - 1" in legendremodes.legendre.__doc__
+    assert "np.shape(x) + (N + 1,)" in legendremodes.legendre.__doc__
