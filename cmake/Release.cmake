@@ -57,6 +57,26 @@ set(RELEASE_FILES)
 set(RELEASE_MANIFESTS)
 include(OctavePackage)
 include(MatlabZip)
-add_custom_target(release COMMAND sha256sum ${RELEASE_FILES}
+set(all_release_files ${RELEASE_FILES})
+# The Python package's sdist and the wheel built from it (scripts/python_release.sh, named apart
+# from the Octave package), written by the target release alone: the wheel builds the extension
+# once more, as pip does.
+if(PYTHON_PACKAGE_BUILT)
+  set(python_distribution ${RELEASE_NAME}_numpy-${PROJECT_VERSION})
+  execute_process(COMMAND ${Python3_EXECUTABLE} -c "import sys, sysconfig; v = 'cp%d%d' % sys.version_info[:2]; print(f'{v}-{v}-' + sysconfig.get_platform().replace('-', '_').replace('.', '_'))"
+                  OUTPUT_VARIABLE wheel_tag OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+  set(python_release_files ${RELEASE_DIR}/${python_distribution}.tar.gz
+                           ${RELEASE_DIR}/${python_distribution}-${wheel_tag}.whl)
+  add_custom_command(
+    OUTPUT ${python_release_files}
+    COMMAND bash ${SOURCE_ROOT}/scripts/python_release.sh ${SOURCE_ROOT} ${RELEASE_DIR}
+            ${Python3_EXECUTABLE}
+    DEPENDS ${SOURCE_ROOT}/scripts/python_release.sh ${LAST_COMMIT}
+    COMMENT "Writing the Python package's sdist and wheel"
+    VERBATIM)
+  add_custom_target(python_release DEPENDS ${python_release_files})
+  list(APPEND all_release_files ${python_release_files})
+endif()
+add_custom_target(release COMMAND sha256sum ${all_release_files}
                   COMMAND cat ${RELEASE_DIR}/${RELEASE_NAME}-${PROJECT_VERSION}.index.yaml
-                  DEPENDS ${RELEASE_FILES} VERBATIM)
+                  DEPENDS ${all_release_files} VERBATIM)

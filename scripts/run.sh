@@ -15,7 +15,9 @@ esac
 
 # The clang of the sanitizer and fuzzing build, with its fuzzer runtime of the same version.
 clang_version=14
-packages=(cmake make g++ pkg-config libgmp-dev libgtest-dev libbenchmark-dev octave liboctave-dev)
+packages=(cmake make g++ pkg-config libgmp-dev libgtest-dev libbenchmark-dev octave liboctave-dev
+  python3-numpy python3-scipy python3-dask python3-pytest python3-pip python3-venv python3-dev
+  python3-setuptools python3-wheel python3-build)
 release_packages=(g++-mingw-w64-i686 g++-mingw-w64-x86-64 zip texinfo)
 # Octave draws the demos' figures without a display through gnuplot, with these fonts.
 figure_packages=(gnuplot-nox fonts-dejavu-core fonts-freefont-otf)

@@ -1,0 +1,128 @@
+// The extension's init: NumPy's tables, the version, and every module's glue registered in the
+// order of the module list.
+#define PYTHON_EXTENSION_INIT
+#include "extension.h"
+
+#include "legendremodes.h"
+#include "module_list.h"
+
+namespace python_extension {
+
+bool raise_fault(PyObject* type, const char* module, const host_checks::Fault& fault,
+                 const char* suffix) {
+  PyErr_Format(type, "%s: %s%s", module, fault.message, suffix);
+  return false;
+}
+
+PyArrayObject* as_array(PyObject* object) {
+  return reinterpret_cast<PyArrayObject*>(PyArray_FromAny(object, nullptr, 0, 0, 0, nullptr));
+}
+
+bool is_real_numeric(PyArrayObject* input, const char* module, int position, const char* role) {
+  const char kind = PyArray_DESCR(input)->kind;
+  // The hosts' check of a real double array, on what NumPy can cast to one.
+  host_checks::ArgumentView view{};
+  view.is_double = kind == 'b' || kind == 'i' || kind == 'u' || kind == 'f' || kind == 'c';
+  view.is_numeric = view.is_double;
+  view.is_complex = kind == 'c';
+  host_checks::Fault fault;
+  return host_checks::is_real_double(fault, module, view, position, role) ||
+         raise_fault(PyExc_TypeError, module, fault);
+}
+
+bool holds_mode_vectors(PyArrayObject* input, const char* module, int position, const char* role,
+                        npy_intp modes) {
+  if (!is_real_numeric(input, module, position, role)) return false;
+  const int axes = PyArray_NDIM(input);
+  host_checks::ArgumentView view{};
+  view.is_double = view.is_numeric = true;
+  view.elements = axes > 0 ? static_cast<size_t>(PyArray_DIM(input, axes - 1)) : 1;
+  view.columns = view.elements;
+  host_checks::Fault fault;
+  return host_checks::has_real_doubles(fault, module, view, position, role,
+                                       static_cast<size_t>(modes)) ||
+         raise_fault(PyExc_ValueError, module, fault,
+                     axes > 0 ? " along its last axis" : " (it has no axes)");
+}
+
+bool cast_to_doubles(PyArrayObject*& array) {
+  if (PyArray_DESCR(array)->type_num == NPY_DOUBLE) return true;
+  PyObject* cast = PyArray_FromArray(array, PyArray_DescrFromType(NPY_DOUBLE), NPY_ARRAY_FORCECAST);
+  Py_DECREF(array);
+  array = reinterpret_cast<PyArrayObject*>(cast);
+  return cast != nullptr;
+}
+
+PyObject* double_gufunc(PyUFuncGenericFunction* loop, int inputs, int outputs, const char* name,
+                        const char* doc, const char* signature) {
+  // NumPy keeps the pointers: the one type list of every loop over doubles alone.
+  static char types[NPY_MAXARGS];
+  for (char& type : types) type = NPY_DOUBLE;
+  static void* no_data[] = {nullptr};
+  return PyUFunc_FromFuncAndDataAndSignature(loop, no_data, types, 1, inputs, outputs, PyUFunc_None,
+                                             name, doc, 0, signature);
+}
+
+PyObject* call_ufunc(PyObject* ufunc, PyArrayObject* input, PyObject* out) {
+  PyObject* args[] = {reinterpret_cast<PyObject*>(input), out};
+  if (out == nullptr || out == Py_None) return PyObject_Vectorcall(ufunc, args, 1, nullptr);
+  static PyObject* out_name = PyUnicode_InternFromString("out");
+  if (out_name == nullptr) return nullptr;
+  static PyObject* keywords = PyTuple_Pack(1, out_name);
+  if (keywords == nullptr) return nullptr;
+  return PyObject_Vectorcall(ufunc, args, 1, keywords);
+}
+
+bool add_object(PyObject* module, const char* name, PyObject* value) {
+  if (value == nullptr) return false;
+  if (PyModule_AddObject(module, name, value) < 0) {
+    Py_DECREF(value);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace python_extension
+
+#define DECLARE_REGISTER(module) bool module##_python_register(PyObject* extension);
+FOR_EACH_MODULE(DECLARE_REGISTER)
+
+// EXTENSION_MODULE, the module's name, is given by the build (the package's name behind "_").
+#define NAME_TEXT(name) #name
+#define NAME_OF(name) NAME_TEXT(name)
+
+namespace {
+
+PyModuleDef extension_definition = {
+    PyModuleDef_HEAD_INIT,
+    NAME_OF(EXTENSION_MODULE),
+    "The compute routines of the package, each module's as NumPy functions; use the package's "
+    "own functions, which document them.",
+    -1,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+};
+
+PyObject* make_extension() {
+  import_array1(nullptr);
+  import_umath1(nullptr);
+  PyObject* extension = PyModule_Create(&extension_definition);
+  if (extension == nullptr) return nullptr;
+  bool ok = python_extension::add_object(extension, "library_version",
+                                         PyUnicode_FromString(lm_version()));
+#define REGISTER(module) ok = ok && module##_python_register(extension);
+  FOR_EACH_MODULE(REGISTER)
+  if (!ok) Py_CLEAR(extension);
+  return extension;
+}
+
+}  // namespace
+
+#define INIT_FUNCTION(name) PyInit_##name
+#define INIT_OF(name) INIT_FUNCTION(name)
+PyMODINIT_FUNC INIT_OF(EXTENSION_MODULE)(void) {
+  return make_extension();
+}

@@ -1,0 +1,75 @@
+// The one extension module of the Python package, _legendremodes: NumPy's C API shared by every
+// module's glue (<module>/<module>_python.cpp), and the checks that give the hosts' words to a
+// Python exception.
+#ifndef PYTHON_EXTENSION_H
+#define PYTHON_EXTENSION_H
+
+#include <fenv.h>
+#include <stdint.h>
+
+#include "input_checks.h"
+
+#define PY_SSIZE_T_CLEAN
+#include <Python.h>
+
+// One table of NumPy's functions for the whole extension, filled by its init.
+#define NPY_NO_DEPRECATED_API NPY_1_7_API_VERSION
+#define PY_ARRAY_UNIQUE_SYMBOL legendremodes_array_api
+#define PY_UFUNC_UNIQUE_SYMBOL legendremodes_ufunc_api
+#if !defined(PYTHON_EXTENSION_INIT)
+#define NO_IMPORT_ARRAY
+#define NO_IMPORT_UFUNC
+#endif
+#include <numpy/arrayobject.h>
+#include <numpy/ufuncobject.h>
+
+namespace python_extension {
+
+// Raises `type` with "<module>: <the fault's message><suffix>"; returns false.
+bool raise_fault(PyObject* type, const char* module, const host_checks::Fault& fault,
+                 const char* suffix = "");
+
+// The object as an array of its own type, without a copy where it is one already; nullptr
+// with the exception set where NumPy cannot make one.
+PyArrayObject* as_array(PyObject* object);
+
+// Input `position` (role as the hosts name it) is real and numeric, and so cast to double as
+// NumPy casts it: a TypeError in the hosts' words otherwise (complex, objects, strings, ...).
+bool is_real_numeric(PyArrayObject* input, const char* module, int position, const char* role);
+
+// The same, and the last axis holds at least `modes` values (a ValueError otherwise).
+bool holds_mode_vectors(PyArrayObject* input, const char* module, int position, const char* role,
+                        npy_intp modes);
+
+// Replaces an array of another real type by its values cast to doubles, as NumPy casts them
+// (float64 arrays, of any byte order and strides, are left to the ufunc); false with the
+// exception set, and the reference given up, where that fails.
+bool cast_to_doubles(PyArrayObject*& array);
+
+// The hosts and the C library report no floating-point exceptions (a NaN entry meets ordered
+// comparisons, and the exact fallback may overflow on its way to a finite result): a loop
+// clears what it raised, so that NumPy warns of nothing the hosts keep quiet about.
+inline void clear_floating_point_flags() {
+  feclearexcept(FE_ALL_EXCEPT);
+}
+
+// A generalized ufunc over doubles alone, named after its module, with one inner loop.
+PyObject* double_gufunc(PyUFuncGenericFunction* loop, int inputs, int outputs, const char* name,
+                        const char* doc, const char* signature);
+
+// The ufunc called as ufunc(input) or ufunc(input, out=out) when out is not None.
+PyObject* call_ufunc(PyObject* ufunc, PyArrayObject* input, PyObject* out);
+
+// Adds `value` to the module as `name`, taking the reference (also on failure); false on error.
+bool add_object(PyObject* module, const char* name, PyObject* value);
+
+// Whether values `stride` bytes apart from `data` can be passed to the C library, whose strides
+// are counted in doubles (NumPy's may be any number of bytes).
+inline bool strides_in_doubles(const char* data, npy_intp stride) {
+  return reinterpret_cast<uintptr_t>(data) % alignof(double) == 0 &&
+         stride % static_cast<npy_intp>(sizeof(double)) == 0;
+}
+
+}  // namespace python_extension
+
+#endif

@@ -1,0 +1,95 @@
+"""The Python package legendremodes (distribution legendremodes-numpy), built by the project's own
+CMake build: the extension target alone, with the project's flags and module list, and no GMP,
+Octave or cross toolchain."""
+import os
+import re
+import shutil
+import subprocess
+import sys
+from pathlib import Path
+
+from setuptools import Extension, setup
+from setuptools.command.build_ext import build_ext
+from setuptools.command.sdist import sdist
+
+ROOT = Path(__file__).resolve().parent
+CMAKE_LISTS = (ROOT / "CMakeLists.txt").read_text()
+
+
+def cmake_setting(pattern):
+    return re.search(pattern, CMAKE_LISTS, re.MULTILINE).group(1)
+
+
+VERSION = cmake_setting(r"^project\(\S+ VERSION (\S+)")
+NAME = cmake_setting(r"^set\(RELEASE_NAME (\S+)\)")
+MODULES = cmake_setting(r"^set\(MODULES ([^)]*)\)").split()
+
+# What the extension's build reads: the top files, the build helpers, the host's checks, the
+# generated units, the C library, the Python pieces, and each module's folder.
+SOURCE_FILES = ["CMakeLists.txt", "LICENSE", "NEWS", "README.md", "pyproject.toml", "setup.py"]
+SOURCE_FOLDERS = ["cmake", "host", "generated", "library", "python", "tests/python"] + MODULES
+
+
+def source_files():
+    """Every file of SOURCE_FILES and SOURCE_FOLDERS, as git tracks them where it does."""
+    try:
+        tracked = subprocess.run(["git", "-C", str(ROOT), "ls-files", "-z", "--", *SOURCE_FILES,
+                                  *SOURCE_FOLDERS], check=True, capture_output=True)
+        files = [f for f in tracked.stdout.decode().split("\0") if f]
+    except (OSError, subprocess.CalledProcessError):
+        files = []
+    if not files:
+        files = [f for f in SOURCE_FILES if (ROOT / f).is_file()]
+        for folder in SOURCE_FOLDERS:
+            files += [str(p.relative_to(ROOT)) for p in sorted((ROOT / folder).rglob("*"))
+                      if p.is_file() and "__pycache__" not in p.parts]
+    return sorted(set(files))
+
+
+class SourceDistribution(sdist):
+    """The sources that the extension's build reads, whatever MANIFEST.in would list."""
+
+    def make_release_tree(self, base_dir, files):
+        super().make_release_tree(base_dir, sorted(set(files) | set(source_files())))
+
+
+class CMakeBuild(build_ext):
+    """Configures the project with everything but the Python package off, builds its target
+    python_package and takes the package folder it assembles."""
+
+    def build_extension(self, ext):
+        build = Path(self.build_temp).resolve() / "cmake"
+        target = Path(self.get_ext_fullpath(ext.name)).resolve().parent
+        # The build's own paths out of what it writes, so that the same sources give the same
+        # bytes wherever they are built.
+        prefix_maps = f"-ffile-prefix-map={ROOT}=. -ffile-prefix-map={build}=build"
+        subprocess.run(["cmake", "-S", str(ROOT), "-B", str(build), "-DCMAKE_BUILD_TYPE=Release",
+                        "-DBUILD_TESTING=OFF", "-DBUILD_BENCHMARKS=OFF",
+                        "-DBUILD_OCTAVE_MODULES=OFF", "-DBUILD_MATLAB_MODULES=OFF",
+                        "-DBUILD_RELEASE_FILES=OFF",
+                        "-DBUILD_PYTHON_PACKAGE=ON", "-DCMAKE_DISABLE_FIND_PACKAGE_PkgConfig=ON",
+                        f"-DPython3_EXECUTABLE={sys.executable}",
+                        f"-DCMAKE_CXX_FLAGS={prefix_maps}"], check=True)
+        jobs = os.environ.get("CMAKE_BUILD_PARALLEL_LEVEL", str(min(8, os.cpu_count() or 1)))
+        subprocess.run(["cmake", "--build", str(build), "--target", "python_package",
+                        "--parallel", jobs], check=True)
+        package = build / "python" / "package" / NAME
+        if not (package / Path(self.get_ext_filename(ext.name)).name).is_file():
+            sys.exit(f"the build made no {self.get_ext_filename(ext.name)} in {package}: is "
+                     "NumPy installed for this Python, with Python's headers (python3-dev)?")
+        target.mkdir(parents=True, exist_ok=True)
+        for file in sorted(package.iterdir()):
+            if file.is_file():
+                shutil.copyfile(file, target / file.name)
+
+
+setup(
+    version=VERSION,
+    packages=[],
+    py_modules=[],
+    ext_modules=[Extension(f"{NAME}._{NAME}", sources=[])],
+    cmdclass={"build_ext": CMakeBuild, "sdist": SourceDistribution},
+    zip_safe=False,
+    # setuptools' own build folder inside the project's usual one, apart from a CMake build there.
+    options={"build": {"build_base": "build/setuptools"}},
+)

@@ -1,0 +1,240 @@
+"""What the modules' Python tests share: the table of host calls that the build writes (the
+substitute host's outcome of each call, which GNU Octave is tested to equal), the hosts' arrays
+as NumPy or SciPy objects, the C library through ctypes, and layouts of the same values."""
+import ctypes
+import os
+import struct
+from dataclasses import dataclass, field
+
+import numpy as np
+import pytest
+import scipy.sparse
+
+
+@dataclass
+class HostInput:
+    array_class: str
+    rows: int
+    cols: int
+    complex: bool
+    sparse: bool
+    values: list
+    dimensions: list = field(default_factory=list)
+
+    @property
+    def shape(self):
+        return tuple(self.dimensions) if self.dimensions else (self.rows, self.cols)
+
+    @property
+    def is_real_double(self):
+        return self.array_class == "double" and not self.complex and not self.sparse
+
+
+@dataclass
+class HostOutput:
+    rows: int
+    cols: int
+    tolerance: float
+    values: list
+    reference: list = None  # the substitute host's bits, where the call returned
+
+
+@dataclass
+class HostCall:
+    index: int
+    module: str
+    nlhs: int
+    inputs: list = field(default_factory=list)
+    error: str = ""
+    message: str = ""
+    outputs: list = field(default_factory=list)
+
+    @property
+    def mnemonic(self):
+        return self.error.partition(":")[2]
+
+    def __str__(self):
+        return f"call {self.index} of {self.module}"
+
+
+def _doubles(fields):
+    count = int(fields[0])
+    return [struct.unpack("<d", bytes.fromhex(h)[::-1])[0] for h in fields[1:count + 1]]
+
+
+def read_host_calls(path):
+    """Every call of the table that host_call_report --octave-data writes."""
+    calls = []
+    with open(path) as table:
+        for line in table:
+            fields = line.rstrip("\n").split(" ")
+            kind = fields[0]
+            if kind == "call":
+                call = HostCall(int(fields[1]), fields[2], int(fields[3]))
+            elif kind == "input":
+                call.inputs.append(HostInput(fields[1], int(fields[2]), int(fields[3]),
+                                             fields[4] == "1", fields[5] == "1",
+                                             _doubles(fields[6:])))
+            elif kind == "dimensions":
+                call.inputs[-1].dimensions = [int(d) for d in fields[1:]]
+            elif kind == "error":
+                call.error = fields[1]
+            elif kind == "message":
+                call.message = line.rstrip("\n")[len("message "):]
+            elif kind == "output":
+                tolerance = _doubles(["1", fields[3]])[0]
+                call.outputs.append(HostOutput(int(fields[1]), int(fields[2]), tolerance,
+                                               _doubles(fields[4:])))
+            elif kind == "reference":
+                call.outputs[-1].reference = _doubles(fields[1:])
+            elif kind == "end":
+                calls.append(call)
+    return calls
+
+
+def host_calls(module):
+    """The table's calls of one module, as pytest parameters named by their index."""
+    path = os.environ.get("HOST_CALLS_DATA")
+    if not path:
+        return [pytest.param(None, marks=pytest.mark.skip(
+            reason="HOST_CALLS_DATA names no table of host calls (CTest sets it)"))]
+    calls = [c for c in read_host_calls(path) if c.module == module]
+    assert calls, f"the table of host calls has no call of {module}"
+    return [pytest.param(c, id=f"call{c.index}") for c in calls]
+
+
+def host_array(given):
+    """The host's array as Python holds one: an ndarray of the nearest dtype (objects for the
+    cells and structs), a SciPy sparse matrix for a sparse one."""
+    shape = given.shape
+    count = int(np.prod(shape, dtype=np.int64))
+    if count > 1 << 24:  # more columns than data: only the shape matters, and it has no values
+        assert not given.values
+        return np.zeros(shape)
+    values = np.zeros(count)
+    values[:len(given.values)] = given.values
+    values = values.reshape(shape, order="F")
+    if given.complex:
+        values = values + 1j
+    if given.sparse:
+        return scipy.sparse.csc_matrix(values)
+    if given.complex:
+        return values
+    kind = given.array_class
+    if kind in ("cell", "struct"):
+        return np.empty(shape, dtype=object)
+    if kind == "char":
+        return np.vectorize(chr, otypes=[str])(values.astype(np.int64))
+    dtype = {"double": np.float64, "single": np.float32, "int32": np.int32,
+             "logical": np.bool_}[kind]
+    return values.astype(dtype)
+
+
+def stored_values(array):
+    """The values of a host's array in its storage order (column-major)."""
+    return np.ravel(array, order="F")
+
+
+def renumbered(message, host_position, position):
+    """A host's message about its input `host_position` as said of the Python argument
+    `position`."""
+    return message.replace(f"input {host_position} (", f"input {position} (", 1)
+
+
+def bits(values):
+    return np.ascontiguousarray(values, dtype=np.float64).view(np.uint64)
+
+
+def assert_same_bits(actual, expected, what=""):
+    actual = np.asarray(actual)
+    expected = np.asarray(expected, dtype=np.float64)
+    assert actual.dtype == np.float64, what
+    assert actual.shape == expected.shape, what
+    differ = np.flatnonzero(bits(actual) != bits(expected))
+    assert differ.size == 0, (f"{what}: {differ.size} of {actual.size} values differ in their "
+                              f"bits, first at {differ[0]}: {actual.ravel()[differ[0]]!r} "
+                              f"instead of {expected.ravel()[differ[0]]!r}")
+
+
+class Library:
+    """The build's C library, liblegendremodes, one vector (or one table) a call."""
+
+    def __init__(self, path):
+        self.lib = ctypes.CDLL(path)
+        doubles = np.ctypeslib.ndpointer(np.float64, flags="C_CONTIGUOUS")
+        self.lib.lm_endseries.argtypes = [doubles] * 5
+        self.lib.lm_endseries.restype = None
+        self.lib.lm_endresid.argtypes = [doubles]
+        self.lib.lm_endresid.restype = ctypes.c_double
+        self.lib.lm_legendre.argtypes = [doubles, ctypes.c_size_t, ctypes.c_int, doubles]
+        self.lib.lm_legendre.restype = None
+        self.lib.lm_version.restype = ctypes.c_char_p
+
+    def version(self):
+        return self.lib.lm_version().decode()
+
+    def endseries(self, p, rows, coefficients):
+        """The rows of every vector along p's last axis, each of shape p.shape[:-1] + (8,)."""
+        p = np.asarray(p, dtype=np.float64)
+        vectors = p.reshape(-1, p.shape[-1])
+        out = np.zeros((rows, len(vectors), coefficients))
+        for k, vector in enumerate(vectors):
+            row = [np.zeros(coefficients) for _ in range(rows)]
+            self.lib.lm_endseries(np.ascontiguousarray(vector), *row)
+            out[:, k] = row
+        return tuple(r.reshape(p.shape[:-1] + (coefficients,)) for r in out)
+
+    def endresid(self, q):
+        q = np.asarray(q, dtype=np.float64)
+        vectors = q.reshape(-1, q.shape[-1])
+        e = [self.lib.lm_endresid(np.ascontiguousarray(v)) for v in vectors]
+        return np.array(e, dtype=np.float64).reshape(q.shape[:-1])
+
+    def legendre(self, x, degree):
+        """The table of every point of x in C order, shaped x.shape + (degree + 1,)."""
+        x = np.asarray(x, dtype=np.float64)
+        points = np.ascontiguousarray(x.ravel())
+        table = np.zeros((degree + 1) * points.size)
+        self.lib.lm_legendre(points, points.size, degree, table)
+        return np.moveaxis(table.reshape((degree + 1,) + x.shape), 0, -1)
+
+
+@pytest.fixture(scope="session")
+def library():
+    path = os.environ.get("LEGENDREMODES_LIBRARY")
+    if not path:
+        pytest.skip("LEGENDREMODES_LIBRARY names no C library (CTest sets it)")
+    return Library(path)
+
+
+def random_values(rng, shape):
+    """Doubles over many binades, with zeros and a few exact small integers among them."""
+    values = rng.standard_normal(shape) * np.exp2(rng.integers(-20, 8, shape))
+    values[rng.random(shape) < 0.05] = 0.0
+    small = rng.random(shape) < 0.05
+    values[small] = rng.integers(-3, 4, shape)[small]
+    return values
+
+
+def layouts(values):
+    """The same values, shaped as `values` (at least two axes), in other memory layouts: each
+    (name, array) has array == values elementwise."""
+    yield "C order", np.ascontiguousarray(values)
+    yield "Fortran order", np.asfortranarray(values)
+    yield "transposed", np.ascontiguousarray(np.swapaxes(values, 0, -1)).swapaxes(0, -1)
+    spaced = np.zeros(tuple(2 * n for n in values.shape))
+    spaced[tuple(slice(None, None, 2) for _ in values.shape)] = values
+    yield "every other element", spaced[tuple(slice(None, None, 2) for _ in values.shape)]
+    reversed_ = np.ascontiguousarray(values[::-1, ..., ::-1])
+    yield "negative strides", reversed_[::-1, ..., ::-1]
+    yield "big-endian", values.astype(">f8")
+    raw = np.zeros(values.size * 8 + 1, dtype=np.uint8)
+    unaligned = raw[1:].view(np.float64).reshape(values.shape)
+    unaligned[...] = values
+    yield "unaligned", unaligned
+
+
+def layout_params(shape, seed):
+    rng = np.random.default_rng(seed)
+    values = random_values(rng, shape)
+    return [pytest.param(array, id=name) for name, array in layouts(values)]

@@ -1,0 +1,55 @@
+"""The package as a whole: its version and functions from the build, their documentation and
+its examples, and where it was imported from."""
+import doctest
+import os
+
+import numpy as np
+import pytest
+
+import legendremodes
+from legendremodes import _legendremodes as extension
+from legendremodes_testing import library
+
+assert library  # a fixture, used by name below
+
+MODULES = os.environ.get("LEGENDREMODES_MODULES", "").split()
+
+
+def test_the_version_is_the_projects(library):
+    assert legendremodes.__version__ == os.environ["LEGENDREMODES_VERSION"]
+    assert extension.library_version == legendremodes.__version__
+    assert library.version() == legendremodes.__version__
+
+
+def test_the_functions_are_the_module_list():
+    assert MODULES, "LEGENDREMODES_MODULES names no module (CTest sets it)"
+    assert legendremodes.__all__ == MODULES
+    for name in MODULES:
+        assert callable(getattr(legendremodes, name))
+
+
+@pytest.mark.parametrize("name", MODULES)
+def test_each_function_is_documented_in_numpy_style(name):
+    doc = getattr(legendremodes, name).__doc__
+    for section in ("Parameters", "Returns", "Raises", "Examples"):
+        assert f"\n    {section}\n    {'-' * len(section)}\n" in doc, section
+
+
+@pytest.mark.parametrize("name", MODULES)
+def test_each_functions_examples_give_what_they_show(name):
+    function = getattr(legendremodes, name)
+    finder = doctest.DocTestFinder(recurse=False)
+    runner = doctest.DocTestRunner(optionflags=doctest.NORMALIZE_WHITESPACE)
+    tests = finder.find(function, name, globs={"np": np})
+    assert tests and tests[0].examples
+    for test in tests:
+        runner.run(test)
+    assert runner.failures == 0
+    assert runner.tries >= 2
+
+
+def test_the_package_is_the_one_under_test():
+    where = os.environ.get("LEGENDREMODES_EXPECTED_LOCATION")
+    if not where:
+        pytest.skip("LEGENDREMODES_EXPECTED_LOCATION is not set (CTest sets it)")
+    assert os.path.realpath(legendremodes.__file__).startswith(os.path.realpath(where) + os.sep)
