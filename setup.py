@@ -33,7 +33,8 @@ SOURCE_FOLDERS = ["cmake", "host", "generated", "library", "python", "tests/pyth
 def source_files():
     """Every file of SOURCE_FILES and SOURCE_FOLDERS, as git tracks them where it does."""
     try:
-        tracked = subprocess.run(["git", "-C", str(ROOT), "ls-files", "-z", "--", *SOURCE_FILES,
+        tracked = subprocess.run(["git", "-C", str(ROOT), "ls-files", "-z", "--cached", "--others",
+                                  "--exclude-standard", "--", *SOURCE_FILES,
                                   *SOURCE_FOLDERS], check=True, capture_output=True)
         files = [f for f in tracked.stdout.decode().split("\0") if f]
     except (OSError, subprocess.CalledProcessError):

@@ -38,6 +38,7 @@ set(MODULE_PIECES
     <m>_gateway.cpp  # its MEX gateway
     <m>_native.cpp   # its gateway in GNU Octave's own interface
     <m>_library.cpp <m>_library.h.in  # its C entry points and their declarations
+    <m>_python.cpp <m>.py test_<m>.py  # its NumPy glue, its Python function, their tests
     <m>_host_calls.cpp    # its cases of the table of host calls
     <m>_host_test.m       # its tests inside GNU Octave
     <m>_known_results.m   # what a newly built module must give (the kit's check)

@@ -1,5 +1,6 @@
 """endresid in Python: the hosts' calls, batches against the C library, and the gufunc's
 broadcasting, strides, out= and errors."""
+import ctypes
 import threading
 
 import numpy as np
@@ -14,6 +15,17 @@ from legendremodes_testing import (assert_same_bits, host_array, host_calls, lay
 MODES = extension.endresid_modes
 
 assert library  # a fixture, used by name below
+
+
+def library_endresid(library_, q):
+    """lm_endresid of the C library, one vector along q's last axis a call."""
+    lm_endresid = library_.lib.lm_endresid
+    lm_endresid.argtypes = [library_.doubles()]
+    lm_endresid.restype = ctypes.c_double
+    q = np.asarray(q, dtype=np.float64)
+    vectors = q.reshape(-1, q.shape[-1])
+    e = [lm_endresid(np.ascontiguousarray(v)) for v in vectors]
+    return np.array(e, dtype=np.float64).reshape(q.shape[:-1])
 
 
 @pytest.mark.parametrize("call", host_calls("endresid"))
@@ -48,7 +60,7 @@ def test_host_calls(call, library):
         return
     measure = legendremodes.endresid(*args)
     assert np.shape(measure) == ()
-    assert_same_bits(measure, library.endresid(np.asarray(args[0], dtype=np.float64)), str(call))
+    assert_same_bits(measure, library_endresid(library, np.asarray(args[0], dtype=np.float64)), str(call))
     if not call.error:
         assert (call.outputs[0].rows, call.outputs[0].cols) == (1, 1)
         if call.nlhs > 1:  # the result Python does not return
@@ -59,7 +71,7 @@ def test_host_calls(call, library):
 @pytest.mark.parametrize("q", layout_params((4, 3, MODES + 2), seed=11) +
                          layout_params((5, MODES + 1), seed=19))
 def test_batches_in_any_layout_give_the_library_bits(q, library):
-    assert_same_bits(legendremodes.endresid(q), library.endresid(q[..., :MODES]))
+    assert_same_bits(legendremodes.endresid(q), library_endresid(library, q[..., :MODES]))
 
 
 @pytest.mark.parametrize("shape", [(MODES,), (1, MODES), (9, MODES), (2, 3, 2, MODES + 1),
@@ -69,7 +81,7 @@ def test_every_leading_shape(shape, library):
     measure = legendremodes.endresid(q)
     assert np.shape(measure) == shape[:-1]
     if q.size:
-        assert_same_bits(measure, library.endresid(q))
+        assert_same_bits(measure, library_endresid(library, q))
 
 
 def test_each_vector_is_its_own():
@@ -93,7 +105,7 @@ def test_out_fills_and_returns_the_given_array(out, library):
     q = random_values(np.random.default_rng(14), (2, 5, MODES))
     result = legendremodes.endresid(q, out=out)
     assert result is out
-    assert_same_bits(out, np.broadcast_to(library.endresid(q), out.shape))
+    assert_same_bits(out, np.broadcast_to(library_endresid(library, q), out.shape))
 
 
 @pytest.mark.parametrize("dtype", [np.int16, np.int64, np.uint32, np.float32, np.bool_,
@@ -132,7 +144,7 @@ def test_dask_apply_gufunc_over_chunks(library):
     chunked = da.from_array(q, chunks=(3, 2, MODES))
     lazy = da.apply_gufunc(legendremodes.endresid, legendremodes.endresid.signature, chunked,
                            output_dtypes=np.float64)
-    assert_same_bits(lazy.compute(scheduler="threads"), library.endresid(q))
+    assert_same_bits(lazy.compute(scheduler="threads"), library_endresid(library, q))
 
 
 def test_two_threads_give_the_same_bits():

@@ -1,5 +1,6 @@
 """endseries in Python: the hosts' calls, batches against the C library, and the gufunc's
 broadcasting, strides, out= and errors."""
+import ctypes
 import re
 import threading
 
@@ -20,7 +21,19 @@ assert library  # a fixture, used by name below
 
 
 def rows_of(library_, p):
-    return library_.endseries(p, ROWS, COEFFICIENTS)
+    """lm_endseries of the C library, one vector along p's last axis a call: the rows, each of
+    shape p.shape[:-1] + (COEFFICIENTS,)."""
+    lm_endseries = library_.lib.lm_endseries
+    lm_endseries.argtypes = [library_.doubles()] * (1 + ROWS)
+    lm_endseries.restype = None
+    p = np.asarray(p, dtype=np.float64)
+    vectors = p.reshape(-1, p.shape[-1])
+    out = np.zeros((ROWS, len(vectors), COEFFICIENTS))
+    for k, vector in enumerate(vectors):
+        row = [np.zeros(COEFFICIENTS) for _ in range(ROWS)]
+        lm_endseries(np.ascontiguousarray(vector), *row)
+        out[:, k] = row
+    return tuple(r.reshape(p.shape[:-1] + (COEFFICIENTS,)) for r in out)
 
 
 def assert_rows(result, expected, what=""):

@@ -1,5 +1,6 @@
 """legendre in Python: the hosts' calls, tables of any shape and layout of points against the C
 library, the table's own layout, and errors."""
+import ctypes
 import math
 import threading
 
@@ -13,6 +14,19 @@ from legendremodes_testing import (assert_same_bits, host_array, host_calls, lay
                                    stored_values)
 
 assert library  # a fixture, used by name below
+
+
+def library_legendre(library_, x, degree):
+    """lm_legendre of the C library: the table of every point of x in C order, shaped
+    x.shape + (degree + 1,)."""
+    lm_legendre = library_.lib.lm_legendre
+    lm_legendre.argtypes = [library_.doubles(), ctypes.c_size_t, ctypes.c_int, library_.doubles()]
+    lm_legendre.restype = None
+    x = np.asarray(x, dtype=np.float64)
+    points = np.ascontiguousarray(x.ravel())
+    table = np.zeros((degree + 1) * points.size)
+    lm_legendre(points, points.size, degree, table)
+    return np.moveaxis(table.reshape((degree + 1,) + x.shape), 0, -1)
 
 NUMERIC = ("double", "single", "int32")
 
@@ -74,7 +88,7 @@ def test_host_calls(call, library):
     # library's table of the points cast to doubles, and the host's bits where it returned.
     table = legendremodes.legendre(x, degree)
     assert table.shape == np.shape(x) + (degree + 1,)
-    assert_same_bits(table, library.legendre(np.asarray(x, dtype=np.float64), degree), str(call))
+    assert_same_bits(table, library_legendre(library, np.asarray(x, dtype=np.float64), degree), str(call))
     if not call.error:
         output = call.outputs[0]
         assert table.shape == (output.rows, output.cols)
@@ -117,7 +131,7 @@ def point_layouts():
 def test_points_of_any_shape_and_layout_give_the_library_bits(x, degree, library):
     table = legendremodes.legendre(x, degree)
     assert table.shape == np.shape(x) + (degree + 1,)
-    assert_same_bits(table, library.legendre(np.asarray(x, dtype=np.float64), degree))
+    assert_same_bits(table, library_legendre(library, np.asarray(x, dtype=np.float64), degree))
 
 
 def test_the_table_is_laid_out_degree_first():

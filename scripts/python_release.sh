@@ -31,10 +31,12 @@ export PYTHONDONTWRITEBYTECODE=1 PYTHONNOUSERSITE=1 PYTHONHASHSEED=0 LC_ALL=C TZ
 work=$(mktemp -d "${TMPDIR:-/tmp}/python-release.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
-# The tracked sources (a copy: the build writes beside them), or every file where git is not.
+# The sources git tracks or would (not ignored), a copy since the build writes beside them; or
+# every file but the builds where git is not.
 mkdir "$work/source"
 if git -C "$source_dir" rev-parse --is-inside-work-tree > /dev/null 2>&1; then
-  (cd "$source_dir" && git ls-files -z | tar --null -T - -cf -) | tar -xf - -C "$work/source"
+  (cd "$source_dir" && git ls-files -z --cached --others --exclude-standard |
+    tar --null -T - -cf -) | tar -xf - -C "$work/source"
 else
   tar -C "$source_dir" --exclude='./build*' --exclude='*.egg-info' -cf - . |
     tar -xf - -C "$work/source"

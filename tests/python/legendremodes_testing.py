@@ -157,46 +157,20 @@ def assert_same_bits(actual, expected, what=""):
 
 
 class Library:
-    """The build's C library, liblegendremodes, one vector (or one table) a call."""
+    """The build's C library, liblegendremodes: lib is the loaded library, whose functions each
+    module's tests declare and call."""
 
     def __init__(self, path):
         self.lib = ctypes.CDLL(path)
-        doubles = np.ctypeslib.ndpointer(np.float64, flags="C_CONTIGUOUS")
-        self.lib.lm_endseries.argtypes = [doubles] * 5
-        self.lib.lm_endseries.restype = None
-        self.lib.lm_endresid.argtypes = [doubles]
-        self.lib.lm_endresid.restype = ctypes.c_double
-        self.lib.lm_legendre.argtypes = [doubles, ctypes.c_size_t, ctypes.c_int, doubles]
-        self.lib.lm_legendre.restype = None
         self.lib.lm_version.restype = ctypes.c_char_p
 
     def version(self):
         return self.lib.lm_version().decode()
 
-    def endseries(self, p, rows, coefficients):
-        """The rows of every vector along p's last axis, each of shape p.shape[:-1] + (8,)."""
-        p = np.asarray(p, dtype=np.float64)
-        vectors = p.reshape(-1, p.shape[-1])
-        out = np.zeros((rows, len(vectors), coefficients))
-        for k, vector in enumerate(vectors):
-            row = [np.zeros(coefficients) for _ in range(rows)]
-            self.lib.lm_endseries(np.ascontiguousarray(vector), *row)
-            out[:, k] = row
-        return tuple(r.reshape(p.shape[:-1] + (coefficients,)) for r in out)
-
-    def endresid(self, q):
-        q = np.asarray(q, dtype=np.float64)
-        vectors = q.reshape(-1, q.shape[-1])
-        e = [self.lib.lm_endresid(np.ascontiguousarray(v)) for v in vectors]
-        return np.array(e, dtype=np.float64).reshape(q.shape[:-1])
-
-    def legendre(self, x, degree):
-        """The table of every point of x in C order, shaped x.shape + (degree + 1,)."""
-        x = np.asarray(x, dtype=np.float64)
-        points = np.ascontiguousarray(x.ravel())
-        table = np.zeros((degree + 1) * points.size)
-        self.lib.lm_legendre(points, points.size, degree, table)
-        return np.moveaxis(table.reshape((degree + 1,) + x.shape), 0, -1)
+    @staticmethod
+    def doubles():
+        """The argument type of a contiguous array of doubles."""
+        return np.ctypeslib.ndpointer(np.float64, flags="C_CONTIGUOUS")
 
 
 @pytest.fixture(scope="session")

@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# A module is its folder and its name in the module list. A copy of the project in which
+# endresid/ is copied to a new folder under a new name (its compute routine and types renamed,
+# clang-format run over the renamed sources as an editor would), that name added to MODULES and
+# nothing else: it configures, builds, and passes beside the others, its fuzzer included, and
+# the new module is in the Octave package's INDEX, the zip (its modules of every platform, its
+# help, Contents.m) and the kit's check.
+# Usage: check_a_copied_module.sh SOURCE_DIR SCRATCH_DIR CLANG_CXX CLANG_FORMAT
+set -euo pipefail
+source=$1 scratch=$2 clang=$3 clang_format=$4
+copy=$scratch/source
+jobs=$(nproc)
+rm -rf "$scratch"
+mkdir -p "$copy"
+(cd "$source" && git ls-files -z --cached --others --exclude-standard | tar --null -T - -cf -) |
+  tar -xf - -C "$copy"
+cd "$copy"
+mkdir endcopy
+(cd endresid && find . -type f) | while read -r file; do
+  renamed=$(sed 's/endresid/endcopy/g; s/residual_estimate/copy_estimate/g' <<<"$file")
+  mkdir -p "endcopy/$(dirname "$renamed")"
+  sed -e 's/endresid/endcopy/g; s/ENDRESID/ENDCOPY/g' \
+      -e 's/residual_estimate/copy_estimate/g; s/RESIDUAL_ESTIMATE/COPY_ESTIMATE/g' \
+      -e 's/tolerance_terms/copy_tolerance_terms/g; s/ToleranceTerms/CopyToleranceTerms/g' \
+      -e 's/residual_constant/copy_constant/g' "endresid/$file" >"endcopy/$renamed"
+done
+find endcopy -name '*.cpp' -o -name '*.h' | xargs "$clang_format" -i
+sed -i 's/^set(MODULES \(.*\))$/set(MODULES \1 endcopy)/' CMakeLists.txt
+grep -q '^set(MODULES .* endcopy)$' CMakeLists.txt || { echo "FAIL: no module list to add to"; exit 1; }
+git init -q && git add -A && git -c user.name=copy -c user.email=copy@localhost commit -qm copy
+fail() { echo "FAIL: $*"; exit 1; }
+
+cmake -S . -B "$scratch/build" -DCMAKE_BUILD_TYPE=Release -DREQUIRE_EVERY_HOST=ON \
+  -DCLANG_CXX="$clang" -DBUILD_BENCHMARKS=OFF -DTEST_A_COPIED_MODULE=OFF \
+  >"$scratch/configure.log" 2>&1 ||
+  { tail -n 30 "$scratch/configure.log"; fail "the copy does not configure"; }
+cmake --build "$scratch/build" -j "$jobs" >"$scratch/build.log" 2>&1 ||
+  { grep -E 'error|Error' "$scratch/build.log" | head -n 30; fail "the copy does not build"; }
+ctest --test-dir "$scratch/build" -j "$jobs" --output-on-failure >"$scratch/test.log" 2>&1 ||
+  { grep -E '\*\*\*|Failed|FAIL' "$scratch/test.log" | head -n 30; fail "the copy fails its tests"; }
+tail -n 3 "$scratch/test.log" | head -n 1
+
+cmake -S . -B "$scratch/fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER="$clang" \
+  -DSANITIZERS=address,undefined -DBUILD_FUZZERS=ON -DFUZZ_SECONDS=5 -DBUILD_OCTAVE_MODULES=OFF \
+  -DBUILD_BENCHMARKS=OFF -DBUILD_MATLAB_MODULES=OFF -DBUILD_RELEASE_FILES=OFF >/dev/null
+cmake --build "$scratch/fuzz" -j "$jobs" --target endcopy_fuzzer >"$scratch/fuzz.log" 2>&1 ||
+  { tail -n 30 "$scratch/fuzz.log"; fail "the copy's fuzzer does not build"; }
+ctest --test-dir "$scratch/fuzz" -R '^fuzz_endcopy$' --output-on-failure >>"$scratch/fuzz.log" 2>&1 ||
+  { tail -n 30 "$scratch/fuzz.log"; fail "the copy's fuzzer fails"; }
+
+release=$scratch/build/release
+version=$(sed -n 's/^project(.* VERSION \([0-9.]*\) .*/\1/p' CMakeLists.txt)
+tar -xzOf "$release/legendremodes-$version.tar.gz" "legendremodes-$version/INDEX" |
+  grep -qx ' endcopy' || fail "the package's INDEX does not list endcopy"
+listing=$(unzip -Z1 "$release/legendremodes-$version-matlab.zip")
+for file in endcopy.m endcopy.mexw32 endcopy.mexw64 endcopy.mexa64 source/endcopy_gateway.cpp; do
+  grep -qx "legendremodes/$file" <<<"$listing" || fail "the zip holds no $file"
+done
+unzip -p "$release/legendremodes-$version-matlab.zip" legendremodes/Contents.m |
+  grep -q '^%   endcopy ' || fail "Contents.m does not list endcopy"
+unzip -p "$release/legendremodes-$version-matlab.zip" legendremodes/build_modules.m |
+  grep -q '@endcopy_known_results' || fail "the kit's check leaves endcopy out"
+echo "a copy of endresid as endcopy builds, passes every test and its fuzzer, and is in the" \
+  "package, the zip and the kit"
+rm -rf "$scratch"
