@@ -6,16 +6,12 @@
 
 #include <algorithm>
 
-#if defined(__SSE2__) || defined(__x86_64__)
+#if defined(__SSE2__)
 #include <emmintrin.h>
-#define LEGENDRE_STREAMING_STORES 1
 #endif
 
 namespace {
 
-// Points per block of the streaming fill: the block's slices of its three live columns stay in
-// the first-level cache while the table is written column by column.
-constexpr std::int32_t block_points = 512;
 // Points per block of the in-place fill: its five columns a pass (three read, two written) stay
 // in the second-level cache, and longer runs of stores along each column keep the hardware's
 // prefetch on them (measured a little faster than 512 at every table size).
@@ -36,8 +32,9 @@ constexpr std::int32_t in_place_block_points = 2048;
 #else
 #define LEGENDRE_WIDE_VECTORS
 #if defined(__SSE2__)
-// Only SSE2 is known (the 32-bit Windows modules): a 2-wide kernel of our own, written so that
-// the divider is the one limit.
+// Without the run-time choice (MinGW for 32-bit x86 with -msse2 and for x86-64, clang on x86-64)
+// SSE2 is all the build may assume: a 2-wide kernel of our own, written so that the divider is
+// the one limit.
 #define LEGENDRE_SSE2_KERNEL 1
 #endif
 #endif
@@ -124,65 +121,9 @@ LEGENDRE_ALWAYS_INLINE void fill_in_place_body(const double* points, std::int32_
   }
 }
 
-// A block's column from the first-level cache to the table, past the caches where the
-// processor can: ordinary stores up to the first 16-byte boundary, then pairs, four at a time
-// (unrolled, the loop keeps the write-combining buffers full: 1.6 times faster here).
-LEGENDRE_ALWAYS_INLINE void write_column(double* destination, const double* source,
-                                         std::int32_t count) {
-  std::int32_t i = 0;
-#if LEGENDRE_STREAMING_STORES
-  for (; i < count && (reinterpret_cast<std::uintptr_t>(destination + i) & 15) != 0; ++i)
-    destination[i] = source[i];
-  for (; i + 8 <= count; i += 8) {
-    _mm_stream_pd(destination + i, _mm_loadu_pd(source + i));
-    _mm_stream_pd(destination + i + 2, _mm_loadu_pd(source + i + 2));
-    _mm_stream_pd(destination + i + 4, _mm_loadu_pd(source + i + 4));
-    _mm_stream_pd(destination + i + 6, _mm_loadu_pd(source + i + 6));
-  }
-  for (; i + 2 <= count; i += 2) _mm_stream_pd(destination + i, _mm_loadu_pd(source + i));
-#endif
-  for (; i < count; ++i) destination[i] = source[i];
-}
-
-// The same values with the three live columns of a block kept in local buffers, so that the
-// table itself is only written, never read.
-LEGENDRE_ALWAYS_INLINE void fill_streaming_body(const double* points, std::int32_t n, double degree,
-                                                double* table) {
-  const std::int64_t columns = legendre_column_count(degree);
-  if (columns < 1) return;
-  const std::ptrdiff_t stride = n;
-  alignas(64) double t[block_points], ones[block_points], live[3][block_points];
-  std::fill(ones, ones + block_points, 1.0);
-  for (std::int32_t start = 0; start < n; start += block_points) {
-    const std::int32_t count = std::min(block_points, n - start);
-    double* row0 = table + start;
-    write_column(row0, ones, count);
-    if (columns < 2) continue;
-    for (std::int32_t i = 0; i < count; ++i) t[i] = 2.0 * points[start + i] - 1.0;
-    write_column(row0 + stride, t, count);
-    const double* p_j_minus_1 = ones;
-    const double* p_j = t;
-    for (std::int64_t j = 1; j + 1 < columns; ++j) {
-      double* p_j_plus_1 = live[j % 3];  // neither of the two columns it is made from
-      next_column(j, t, p_j, p_j_minus_1, p_j_plus_1, count);
-      write_column(row0 + (j + 1) * stride, p_j_plus_1, count);
-      p_j_minus_1 = p_j;
-      p_j = p_j_plus_1;
-    }
-  }
-#if LEGENDRE_STREAMING_STORES
-  _mm_sfence();  // the non-temporal stores are visible before the host reads the table
-#endif
-}
-
 LEGENDRE_WIDE_VECTORS void fill_in_place(const double* points, std::int32_t n, double degree,
                                          double* table) {
   fill_in_place_body(points, n, degree, table);
-}
-
-LEGENDRE_WIDE_VECTORS void fill_streaming(const double* points, std::int32_t n, double degree,
-                                          double* table) {
-  fill_streaming_body(points, n, degree, table);
 }
 
 #if LEGENDRE_DISPATCH
@@ -208,8 +149,6 @@ void legendre_table_filled(LegendreFill fill, const double* points, std::int32_t
       return fill_in_place(points, n, degree, table);
     case LegendreFill::in_place_widest:
       return fill_in_place_widest(points, n, degree, table);
-    case LegendreFill::streaming:
-      return fill_streaming(points, n, degree, table);
   }
 }
 
@@ -223,7 +162,8 @@ int legendre_vector_bits(LegendreFill fill) {
   if (fill == LegendreFill::in_place_widest && __builtin_cpu_supports("avx512f")) return 512;
   return __builtin_cpu_supports("avx2") ? 256 : 128;
 #elif LEGENDRE_SSE2_KERNEL
-  return fill == LegendreFill::streaming ? 0 : 128;
+  (void)fill;
+  return 128;
 #else
   (void)fill;
   return 0;

@@ -23,14 +23,11 @@ enum class LegendreFill {
                     // cache); 256-bit where the processor has AVX2, and where only SSE2 is
                     // known, 2-wide with the table's next lines fetched ahead of the stores
   in_place_widest,  // the same with 512-bit vectors where the processor has them
-  streaming,        // three live columns of a block in the first-level cache, the table written
-                    // with non-temporal stores past every cache (measured slower than in place
-                    // on every host's freshly created table)
 };
 
-// The way legendre_table fills: in place, at the widest vectors there are. In place beat
-// streaming on every freshly created table measured, from 8 MB to 264 MB: in Octave (MEX and
-// native) and in the Windows modules.
+// The way legendre_table fills: in place, at the widest vectors there are. In place beat a fill
+// that streamed the table past the caches on every freshly created table measured, from 8 MB to
+// 264 MB: in Octave (MEX and native) and in the Windows modules.
 inline constexpr LegendreFill legendre_table_fill = LegendreFill::in_place_widest;
 
 // One way, chosen by the caller (for tests and benchmarks).

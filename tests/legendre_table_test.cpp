@@ -14,9 +14,10 @@
 
 namespace {
 
-// Every way of filling, forced.
-const LegendreFill all_fills[] = {LegendreFill::in_place, LegendreFill::in_place_widest,
-                                  LegendreFill::streaming};
+// Every way of filling that legendre_table_filled offers. Each takes the widest kernel this
+// build and processor give it, so where there is no AVX-512 the two are the same kernel; the
+// narrower kernels are run on the emulated processor models and the cross builds.
+const LegendreFill all_fills[] = {LegendreFill::in_place, LegendreFill::in_place_widest};
 
 std::vector<double> table_of(const std::vector<double>& points, double degree, LegendreFill fill) {
   const auto n = static_cast<std::int32_t>(points.size());
@@ -75,7 +76,7 @@ TEST(LegendreTable, BlockedFillIsBitwiseThePointwiseOrder) {
       legendre_table_pointwise(points.data(), n, degree, pointwise.data());
       for (const LegendreFill fill : all_fills) {
         std::vector<double> filled(size, 7.0);
-        // Offset by one double, so that the streamed columns start off a 16-byte boundary.
+        // Offset by one double, so that the columns start off the vectors' alignment.
         std::vector<double> offset(size + 1, 7.0);
         legendre_table_filled(fill, points.data(), n, degree, filled.data());
         legendre_table_filled(fill, points.data(), n, degree, offset.data() + 1);
