@@ -49,7 +49,7 @@ void Chosen(benchmark::State& state) {
 
 void Forced(benchmark::State& state, LegendreFill fill) {
   reused_table(state, [fill](const double* points, std::int32_t n, double degree, double* table) {
-    legendre_table_filled(fill, points, n, degree, table);
+    legendre_table_filled(fill, points, 1, n, degree, table, n);
   });
 }
 
@@ -88,8 +88,8 @@ void fresh_tables(benchmark::State& state, Write write) {
 void FreshFilled(benchmark::State& state, LegendreFill fill) {
   const double degree = static_cast<double>(state.range(1));
   fresh_tables(state, [&](const Table& table, double* values, std::size_t) {
-    legendre_table_filled(fill, table.points.data(), static_cast<std::int32_t>(table.points.size()),
-                          degree, values);
+    const auto n = static_cast<std::int32_t>(table.points.size());
+    legendre_table_filled(fill, table.points.data(), 1, n, degree, values, n);
   });
 }
 

@@ -92,20 +92,25 @@ LEGENDRE_ALWAYS_INLINE void next_two_columns(std::int64_t j, const double* t,
 }
 
 // Block by block, two degrees a pass, each new column from the two before it in the table.
-LEGENDRE_ALWAYS_INLINE void fill_in_place_body(const double* points, std::int32_t n, double degree,
-                                               double* table) {
+// Each block's t = 2x - 1 is first copied into a buffer of its own, so a strided read of the
+// points costs nothing past that copy.
+LEGENDRE_ALWAYS_INLINE void fill_in_place_body(const double* points, std::ptrdiff_t point_stride,
+                                               std::int32_t n, double degree, double* table,
+                                               std::ptrdiff_t stride) {
   const std::int64_t columns = legendre_column_count(degree);
   if (columns < 1) return;  // an n-by-0 table: nothing to write, and maybe no data at all
-  const std::ptrdiff_t stride = n;
   double t[in_place_block_points];
   for (std::int32_t start = 0; start < n; start += in_place_block_points) {
     const std::int32_t count = std::min(in_place_block_points, n - start);
     double* row0 = table + start;
     for (std::int32_t i = 0; i < count; ++i) row0[i] = 1.0;
     if (columns >= 2) {
-      for (std::int32_t i = 0; i < count; ++i) {
-        t[i] = 2.0 * points[start + i] - 1.0;
-        row0[stride + i] = t[i];
+      const double* x = points + start * point_stride;
+      double* p_1 = row0 + stride;
+      if (point_stride == 1) {  // the loop the compiler vectorizes
+        for (std::int32_t i = 0; i < count; ++i) p_1[i] = t[i] = 2.0 * x[i] - 1.0;
+      } else {
+        for (std::int32_t i = 0; i < count; ++i) p_1[i] = t[i] = 2.0 * x[i * point_stride] - 1.0;
       }
     }
     std::int64_t j = 1;
@@ -121,39 +126,50 @@ LEGENDRE_ALWAYS_INLINE void fill_in_place_body(const double* points, std::int32_
   }
 }
 
-LEGENDRE_WIDE_VECTORS void fill_in_place(const double* points, std::int32_t n, double degree,
-                                         double* table) {
-  fill_in_place_body(points, n, degree, table);
+LEGENDRE_WIDE_VECTORS void fill_in_place(const double* points, std::ptrdiff_t point_stride,
+                                         std::int32_t n, double degree, double* table,
+                                         std::ptrdiff_t column_stride) {
+  fill_in_place_body(points, point_stride, n, degree, table, column_stride);
 }
 
 #if LEGENDRE_DISPATCH
-LEGENDRE_512_BIT_VECTORS void fill_in_place_512(const double* points, std::int32_t n, double degree,
-                                                double* table) {
-  fill_in_place_body(points, n, degree, table);
+LEGENDRE_512_BIT_VECTORS void fill_in_place_512(const double* points, std::ptrdiff_t point_stride,
+                                                std::int32_t n, double degree, double* table,
+                                                std::ptrdiff_t column_stride) {
+  fill_in_place_body(points, point_stride, n, degree, table, column_stride);
 }
 #endif
 
-void fill_in_place_widest(const double* points, std::int32_t n, double degree, double* table) {
+void fill_in_place_widest(const double* points, std::ptrdiff_t point_stride, std::int32_t n,
+                          double degree, double* table, std::ptrdiff_t column_stride) {
 #if LEGENDRE_DISPATCH
-  if (__builtin_cpu_supports("avx512f")) return fill_in_place_512(points, n, degree, table);
+  if (__builtin_cpu_supports("avx512f"))
+    return fill_in_place_512(points, point_stride, n, degree, table, column_stride);
 #endif
-  fill_in_place(points, n, degree, table);
+  fill_in_place(points, point_stride, n, degree, table, column_stride);
 }
 
 }  // namespace
 
-void legendre_table_filled(LegendreFill fill, const double* points, std::int32_t n, double degree,
-                           double* table) {
+void legendre_table_filled(LegendreFill fill, const double* points, std::ptrdiff_t point_stride,
+                           std::int32_t count, double degree, double* table,
+                           std::ptrdiff_t column_stride) {
   switch (fill) {
     case LegendreFill::in_place:
-      return fill_in_place(points, n, degree, table);
+      return fill_in_place(points, point_stride, count, degree, table, column_stride);
     case LegendreFill::in_place_widest:
-      return fill_in_place_widest(points, n, degree, table);
+      return fill_in_place_widest(points, point_stride, count, degree, table, column_stride);
   }
 }
 
+void legendre_table_strided(const double* points, std::ptrdiff_t point_stride, std::int32_t count,
+                            double degree, double* table, std::ptrdiff_t column_stride) {
+  legendre_table_filled(legendre_table_fill, points, point_stride, count, degree, table,
+                        column_stride);
+}
+
 void legendre_table(const double* points, std::int32_t n, double degree, double* table) {
-  legendre_table_filled(legendre_table_fill, points, n, degree, table);
+  legendre_table_strided(points, 1, n, degree, table, n);
 }
 
 int legendre_vector_bits(LegendreFill fill) {

@@ -5,6 +5,7 @@
 // Before anything else: the one arithmetic of every source that includes this header.
 #include "floating_point.h"
 
+#include <cstddef>
 #include <cstdint>
 
 // The table's column count for degree N: N + 1 as a double, truncated toward zero.
@@ -16,6 +17,15 @@ inline std::int32_t legendre_column_count(double degree) {
 // Fills table (n rows, legendre_column_count(degree) columns, column-major) with
 // table[i + k*n] = P_k(2*points[i] - 1), by legendre_table_fill.
 void legendre_table(const double* points, std::int32_t n, double degree, double* table);
+
+// The same for points and columns at any spacing: table[i + k*column_stride] =
+// P_k(2*points[i*point_stride] - 1) for i < count and k < legendre_column_count(degree), and
+// nothing else written. column_stride >= count; point_stride may be negative (or 0: one point
+// repeated). legendre_table is the case point_stride = 1, column_stride = n. A table of more
+// than 2^31 - 1 rows is filled in chunks: the chunk from row r with points + r*point_stride and
+// table + r, each with the whole table's column_stride.
+void legendre_table_strided(const double* points, std::ptrdiff_t point_stride, std::int32_t count,
+                            double degree, double* table, std::ptrdiff_t column_stride);
 
 // The ways of filling, each the same order of operations on every value:
 enum class LegendreFill {
@@ -30,9 +40,10 @@ enum class LegendreFill {
 // 264 MB: in Octave (MEX and native) and in the Windows modules.
 inline constexpr LegendreFill legendre_table_fill = LegendreFill::in_place_widest;
 
-// One way, chosen by the caller (for tests and benchmarks).
-void legendre_table_filled(LegendreFill fill, const double* points, std::int32_t n, double degree,
-                           double* table);
+// legendre_table_strided, one way chosen by the caller (for tests and benchmarks).
+void legendre_table_filled(LegendreFill fill, const double* points, std::ptrdiff_t point_stride,
+                           std::int32_t count, double degree, double* table,
+                           std::ptrdiff_t column_stride);
 
 // The widest vectors, in bits, that a way of filling takes on this processor: 512 (AVX-512F)
 // and 256 (AVX2) where the build chooses at run time, 128 with SSE2, and 0 where only the

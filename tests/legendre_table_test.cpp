@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <random>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "legendre_pointwise.h"
@@ -22,7 +26,7 @@ const LegendreFill all_fills[] = {LegendreFill::in_place, LegendreFill::in_place
 std::vector<double> table_of(const std::vector<double>& points, double degree, LegendreFill fill) {
   const auto n = static_cast<std::int32_t>(points.size());
   std::vector<double> table(points.size() * legendre_column_count(degree));
-  legendre_table_filled(fill, points.data(), n, degree, table.data());
+  legendre_table_filled(fill, points.data(), 1, n, degree, table.data(), n);
   return table;
 }
 
@@ -78,14 +82,95 @@ TEST(LegendreTable, BlockedFillIsBitwiseThePointwiseOrder) {
         std::vector<double> filled(size, 7.0);
         // Offset by one double, so that the columns start off the vectors' alignment.
         std::vector<double> offset(size + 1, 7.0);
-        legendre_table_filled(fill, points.data(), n, degree, filled.data());
-        legendre_table_filled(fill, points.data(), n, degree, offset.data() + 1);
+        legendre_table_filled(fill, points.data(), 1, n, degree, filled.data(), n);
+        legendre_table_filled(fill, points.data(), 1, n, degree, offset.data() + 1, n);
         EXPECT_EQ(bits_of(filled), bits_of(pointwise))
             << "n = " << n << ", N = " << degree << ", fill " << static_cast<int>(fill);
         EXPECT_EQ(bits_of(std::vector<double>(offset.begin() + 1, offset.end())),
                   bits_of(pointwise));
       }
     }
+  }
+}
+
+// A strided fill: one of the ways forced, or legendre_table_strided's own choice.
+using StridedFill = std::function<void(const double*, std::ptrdiff_t, std::int32_t, double, double*,
+                                       std::ptrdiff_t)>;
+
+std::vector<std::pair<std::string, StridedFill>> strided_fills() {
+  std::vector<std::pair<std::string, StridedFill>> fills = {{"chosen", legendre_table_strided}};
+  for (const LegendreFill fill : all_fills)
+    fills.emplace_back("fill " + std::to_string(static_cast<int>(fill)),
+                       [fill](const double* points, std::ptrdiff_t point_stride, std::int32_t count,
+                              double degree, double* table, std::ptrdiff_t column_stride) {
+                         legendre_table_filled(fill, points, point_stride, count, degree, table,
+                                               column_stride);
+                       });
+  return fills;
+}
+
+// Points read forward, backward and repeated at strides, into tables whose columns lie farther
+// apart than their rows: each entry is bitwise the pointwise value at the point it reads, and
+// every other entry of the storage, between the columns, after the last and before the first,
+// keeps its sentinel.
+TEST(LegendreTable, StridedFillsReadTheirPointsAndWriteOnlyTheTablesOwnEntries) {
+  struct Layout {
+    std::ptrdiff_t point_stride;
+    std::ptrdiff_t column_gap;  // column_stride - count
+  };
+  const Layout layouts[] = {{1, 0}, {2, 0}, {-1, 0}, {3, 5}, {1, 1}, {-2, 13}, {0, 3}, {2, 2051}};
+  const double sentinel = std::bit_cast<double>(std::uint64_t{0x7ff4'0000'5e47'1e71});
+  std::mt19937_64 random(314159);
+  std::uniform_real_distribution<double> inside(-0.25, 1.25);
+  for (std::int32_t count : {0, 1, 9, 2049, 4500})
+    for (double degree : {0.0, 1.0, 2.0, 5.0, 40.0})
+      for (const Layout& layout : layouts) {
+        const std::ptrdiff_t step =
+            layout.point_stride < 0 ? -layout.point_stride : layout.point_stride;
+        std::vector<double> source(std::max<std::ptrdiff_t>(1, step * (count - 1) + 1));
+        for (double& x : source) x = inside(random);
+        const double* first = layout.point_stride < 0 ? &source.back() : source.data();
+        std::vector<double> points(count);
+        for (std::int32_t i = 0; i < count; ++i) points[i] = first[i * layout.point_stride];
+        const std::int32_t columns = legendre_column_count(degree);
+        std::vector<double> pointwise(static_cast<std::size_t>(count) * columns);
+        legendre_table_pointwise(points.data(), count, degree, pointwise.data());
+
+        const std::ptrdiff_t column_stride = count + layout.column_gap;
+        // One sentinel before the table and a gap's worth after its last column.
+        std::vector<double> expected(column_stride * columns + 1, sentinel);
+        for (std::int32_t k = 0; k < columns; ++k)
+          for (std::int32_t i = 0; i < count; ++i)
+            expected[1 + i + k * column_stride] =
+                pointwise[i + static_cast<std::size_t>(k) * count];
+        for (const auto& [name, fill] : strided_fills()) {
+          SCOPED_TRACE(testing::Message()
+                       << name << ", count " << count << ", N = " << degree << ", point stride "
+                       << layout.point_stride << ", column stride " << column_stride);
+          std::vector<double> storage(expected.size(), sentinel);
+          fill(first, layout.point_stride, count, degree, storage.data() + 1, column_stride);
+          EXPECT_EQ(bits_of(storage), bits_of(expected));
+        }
+      }
+}
+
+// A table filled a chunk of rows at a time, as a caller with more rows than one call takes
+// does: each chunk's points and first row, and the whole table's column stride.
+TEST(LegendreTable, ChunksOfRowsMakeTheWholeTable) {
+  const std::int32_t n = 5000;
+  const double degree = 9;
+  std::mt19937_64 random(27);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  std::vector<double> points(n);
+  for (double& x : points) x = unit(random);
+  std::vector<double> whole(static_cast<std::size_t>(n) * 10);
+  legendre_table(points.data(), n, degree, whole.data());
+  for (const std::int32_t chunk : {1, 777, 2048, 2500}) {
+    std::vector<double> chunked(whole.size(), 7.0);
+    for (std::int32_t start = 0; start < n; start += chunk)
+      legendre_table_strided(points.data() + start, 1, std::min(chunk, n - start), degree,
+                             chunked.data() + start, n);
+    EXPECT_EQ(bits_of(chunked), bits_of(whole)) << "chunks of " << chunk;
   }
 }
 
@@ -108,7 +193,7 @@ TEST(LegendreTable, FreshTablesLargerThanTheCacheKeepTheirBits) {
                    << "offset " << offset << ", fill " << static_cast<int>(fill));
       double* storage = allocator.allocate(count + offset);
       double* table = storage + offset;
-      legendre_table_filled(fill, points.data(), n, degree, table);
+      legendre_table_filled(fill, points.data(), 1, n, degree, table, n);
       EXPECT_EQ(bits_of(std::vector<double>(table, table + count)), bits_of(pointwise));
       allocator.deallocate(storage, count + offset);
     }
