@@ -31,34 +31,30 @@ void set_bytes(benchmark::State& state, const Table& table) {
                           static_cast<std::int64_t>(table.values.size() * sizeof(double)));
 }
 
-void Chosen(benchmark::State& state) {
+// A table reused from call to call, filled by fill(points, n, degree, table) each iteration.
+template <class Fill>
+void reused_table(benchmark::State& state, Fill fill) {
   Table table(static_cast<std::int32_t>(state.range(0)), static_cast<double>(state.range(1)));
   for (auto _ : state) {
-    legendre_table(table.points.data(), static_cast<std::int32_t>(table.points.size()),
-                   static_cast<double>(state.range(1)), table.values.data());
+    fill(table.points.data(), static_cast<std::int32_t>(table.points.size()),
+         static_cast<double>(state.range(1)), table.values.data());
     benchmark::ClobberMemory();
   }
   set_bytes(state, table);
+}
+
+void Chosen(benchmark::State& state) {
+  reused_table(state, legendre_table);
 }
 
 void Forced(benchmark::State& state, LegendreFill fill) {
-  Table table(static_cast<std::int32_t>(state.range(0)), static_cast<double>(state.range(1)));
-  for (auto _ : state) {
-    legendre_table_filled(fill, table.points.data(), static_cast<std::int32_t>(table.points.size()),
-                          static_cast<double>(state.range(1)), table.values.data());
-    benchmark::ClobberMemory();
-  }
-  set_bytes(state, table);
+  reused_table(state, [fill](const double* points, std::int32_t n, double degree, double* table) {
+    legendre_table_filled(fill, points, 1, n, degree, table, n);
+  });
 }
 
 void PointByPoint(benchmark::State& state) {
-  Table table(static_cast<std::int32_t>(state.range(0)), static_cast<double>(state.range(1)));
-  for (auto _ : state) {
-    legendre_table_pointwise(table.points.data(), static_cast<std::int32_t>(table.points.size()),
-                             static_cast<double>(state.range(1)), table.values.data());
-    benchmark::ClobberMemory();
-  }
-  set_bytes(state, table);
+  reused_table(state, legendre_table_pointwise);
 }
 
 void PlainWrite(benchmark::State& state) {
@@ -92,8 +88,8 @@ void fresh_tables(benchmark::State& state, Write write) {
 void FreshFilled(benchmark::State& state, LegendreFill fill) {
   const double degree = static_cast<double>(state.range(1));
   fresh_tables(state, [&](const Table& table, double* values, std::size_t) {
-    legendre_table_filled(fill, table.points.data(), static_cast<std::int32_t>(table.points.size()),
-                          degree, values);
+    const auto n = static_cast<std::int32_t>(table.points.size());
+    legendre_table_filled(fill, table.points.data(), 1, n, degree, values, n);
   });
 }
 
@@ -114,12 +110,12 @@ void FreshPlainWrite(benchmark::State& state) {
 BENCHMARK(Chosen)->TABLE_SIZES;
 BENCHMARK_CAPTURE(Forced, in_place, LegendreFill::in_place)->TABLE_SIZES;
 BENCHMARK_CAPTURE(Forced, in_place_widest, LegendreFill::in_place_widest)->TABLE_SIZES;
-BENCHMARK_CAPTURE(Forced, streaming, LegendreFill::streaming)->TABLE_SIZES;
+BENCHMARK_CAPTURE(Forced, in_place_divided, LegendreFill::in_place_divided)->TABLE_SIZES;
 BENCHMARK(PointByPoint)->TABLE_SIZES;
 BENCHMARK(PlainWrite)->TABLE_SIZES;
 BENCHMARK_CAPTURE(FreshFilled, in_place, LegendreFill::in_place)->TABLE_SIZES;
 BENCHMARK_CAPTURE(FreshFilled, in_place_widest, LegendreFill::in_place_widest)->TABLE_SIZES;
-BENCHMARK_CAPTURE(FreshFilled, streaming, LegendreFill::streaming)->TABLE_SIZES;
+BENCHMARK_CAPTURE(FreshFilled, in_place_divided, LegendreFill::in_place_divided)->TABLE_SIZES;
 BENCHMARK(FreshPlainWrite)->TABLE_SIZES;
 
 }  // namespace

@@ -18,35 +18,47 @@ inline std::int32_t legendre_column_count(double degree) {
 // table[i + k*n] = P_k(2*points[i] - 1), by legendre_table_fill.
 void legendre_table(const double* points, std::int32_t n, double degree, double* table);
 
-// Fills `count` points of a table whose columns lie column_stride doubles apart:
-// table[i + k * column_stride] = P_k(2 * points[i * point_stride] - 1) for i < count and every
-// column k, and nothing else (column_stride >= count).
+// The same for points and columns at any spacing: table[i + k*column_stride] =
+// P_k(2*points[i*point_stride] - 1) for i < count and k < legendre_column_count(degree), and
+// nothing else written. column_stride >= count; point_stride may be negative (or 0: one point
+// repeated). legendre_table is the case point_stride = 1, column_stride = n. A table of more
+// than 2^31 - 1 rows is filled in chunks: the chunk from row r with points + r*point_stride and
+// table + r, each with the whole table's column_stride.
 void legendre_table_strided(const double* points, std::ptrdiff_t point_stride, std::int32_t count,
                             double degree, double* table, std::ptrdiff_t column_stride);
 
 // The ways of filling, each the same order of operations on every value:
 enum class LegendreFill {
-  in_place,         // block by block, two new columns a pass computed from the table itself (in
-                    // cache); 256-bit where the processor has AVX2, and where only SSE2 is
-                    // known, 2-wide with the table's next lines fetched ahead of the stores
-  in_place_widest,  // the same with 512-bit vectors where the processor has them
-  streaming,        // three live columns of a block in the first-level cache, the table written
-                    // with non-temporal stores past every cache (measured slower than in place
-                    // on every host's freshly created table)
+  in_place,          // block by block, two new columns a pass computed from the table itself (in
+                     // cache); 256-bit where the processor has AVX2, with the division by j + 1
+                     // done as a fused quotient where it has FMA too (and on 64-bit ARM), and
+                     // where only SSE2 is known, 2-wide with the table's next lines fetched
+                     // ahead of the stores
+  in_place_widest,   // the same with 512-bit vectors where the processor has them
+  in_place_divided,  // in place, 256-bit at most, always dividing (to compare with)
 };
 
-// The way legendre_table fills: in place, at the widest vectors there are. In place beat
-// streaming on every freshly created table measured, from 8 MB to 264 MB: in Octave (MEX and
-// native) and in the Windows modules.
+// The way legendre_table fills: in place, at the widest vectors there are. In place beat a fill
+// that streamed the table past the caches on every freshly created table measured, from 8 MB to
+// 264 MB: in Octave (MEX and native) and in the Windows modules.
 inline constexpr LegendreFill legendre_table_fill = LegendreFill::in_place_widest;
 
-// One way, chosen by the caller (for tests and benchmarks).
-void legendre_table_filled(LegendreFill fill, const double* points, std::int32_t n, double degree,
-                           double* table);
+// legendre_table_strided, one way chosen by the caller (for tests and benchmarks).
+void legendre_table_filled(LegendreFill fill, const double* points, std::ptrdiff_t point_stride,
+                           std::int32_t count, double degree, double* table,
+                           std::ptrdiff_t column_stride);
 
-// The widest vectors, in bits, that a way of filling takes on this processor: 512 (AVX-512F)
-// and 256 (AVX2) where the build chooses at run time, 128 with SSE2, and 0 where only the
-// compiler's own vectorization of the portable loop decides.
+// The widest vectors, in bits, that a way of filling takes on this processor: 512 (AVX-512F
+// with FMA) and 256 (AVX2) where the build chooses at run time, 128 with SSE2, and 0 where only
+// the compiler's own vectorization of the portable loop decides.
 int legendre_vector_bits(LegendreFill fill);
+
+// Whether a way of filling takes the fused quotient here rather than the division.
+bool legendre_quotient_is_fused(LegendreFill fill);
+
+// quotients[i] = numerators[i] / divisor, for 2 <= divisor < 2^31, as the kernel of a way of
+// filling forms its quotients (for tests): the fused quotient where it holds, else the division.
+void legendre_quotients(LegendreFill fill, const double* numerators, std::int32_t count,
+                        std::int32_t divisor, double* quotients);
 
 #endif
