@@ -110,12 +110,10 @@ void FreshPlainWrite(benchmark::State& state) {
 BENCHMARK(Chosen)->TABLE_SIZES;
 BENCHMARK_CAPTURE(Forced, in_place, LegendreFill::in_place)->TABLE_SIZES;
 BENCHMARK_CAPTURE(Forced, in_place_widest, LegendreFill::in_place_widest)->TABLE_SIZES;
-BENCHMARK_CAPTURE(Forced, in_place_divided, LegendreFill::in_place_divided)->TABLE_SIZES;
 BENCHMARK(PointByPoint)->TABLE_SIZES;
 BENCHMARK(PlainWrite)->TABLE_SIZES;
 BENCHMARK_CAPTURE(FreshFilled, in_place, LegendreFill::in_place)->TABLE_SIZES;
 BENCHMARK_CAPTURE(FreshFilled, in_place_widest, LegendreFill::in_place_widest)->TABLE_SIZES;
-BENCHMARK_CAPTURE(FreshFilled, in_place_divided, LegendreFill::in_place_divided)->TABLE_SIZES;
 BENCHMARK(FreshPlainWrite)->TABLE_SIZES;
 
 }  // namespace

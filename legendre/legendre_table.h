@@ -29,13 +29,10 @@ void legendre_table_strided(const double* points, std::ptrdiff_t point_stride, s
 
 // The ways of filling, each the same order of operations on every value:
 enum class LegendreFill {
-  in_place,          // block by block, two new columns a pass computed from the table itself (in
-                     // cache); 256-bit where the processor has AVX2, with the division by j + 1
-                     // done as a fused quotient where it has FMA too (and on 64-bit ARM), and
-                     // where only SSE2 is known, 2-wide with the table's next lines fetched
-                     // ahead of the stores
-  in_place_widest,   // the same with 512-bit vectors where the processor has them
-  in_place_divided,  // in place, 256-bit at most, always dividing (to compare with)
+  in_place,         // block by block, two new columns a pass computed from the table itself (in
+                    // cache); 256-bit where the processor has AVX2, and where only SSE2 is
+                    // known, 2-wide with the table's next lines fetched ahead of the stores
+  in_place_widest,  // the same with 512-bit vectors where the processor has them
 };
 
 // The way legendre_table fills: in place, at the widest vectors there are. In place beat a fill
@@ -48,17 +45,9 @@ void legendre_table_filled(LegendreFill fill, const double* points, std::ptrdiff
                            std::int32_t count, double degree, double* table,
                            std::ptrdiff_t column_stride);
 
-// The widest vectors, in bits, that a way of filling takes on this processor: 512 (AVX-512F
-// with FMA) and 256 (AVX2) where the build chooses at run time, 128 with SSE2, and 0 where only
-// the compiler's own vectorization of the portable loop decides.
+// The widest vectors, in bits, that a way of filling takes on this processor: 512 (AVX-512F)
+// and 256 (AVX2) where the build chooses at run time, 128 with SSE2, and 0 where only the
+// compiler's own vectorization of the portable loop decides.
 int legendre_vector_bits(LegendreFill fill);
-
-// Whether a way of filling takes the fused quotient here rather than the division.
-bool legendre_quotient_is_fused(LegendreFill fill);
-
-// quotients[i] = numerators[i] / divisor, for 2 <= divisor < 2^31, as the kernel of a way of
-// filling forms its quotients (for tests): the fused quotient where it holds, else the division.
-void legendre_quotients(LegendreFill fill, const double* numerators, std::int32_t count,
-                        std::int32_t divisor, double* quotients);
 
 #endif

@@ -22,10 +22,9 @@
 namespace {
 
 // Every way of filling that legendre_table_filled offers. Each takes the widest kernel this
-// build and processor give it, so where there is no AVX-512 the first two are the same kernel;
-// the narrower kernels are run on the emulated processor models and the cross builds.
-const LegendreFill all_fills[] = {LegendreFill::in_place, LegendreFill::in_place_widest,
-                                  LegendreFill::in_place_divided};
+// build and processor give it, so where there is no AVX-512 the two are the same kernel; the
+// narrower kernels are run on the emulated processor models and the cross builds.
+const LegendreFill all_fills[] = {LegendreFill::in_place, LegendreFill::in_place_widest};
 
 std::vector<double> table_of(const std::vector<double>& points, double degree, LegendreFill fill) {
   const auto n = static_cast<std::int32_t>(points.size());
@@ -187,149 +186,37 @@ TEST(LegendreTable, ChunksOfRowsMakeTheWholeTable) {
   }
 }
 
-// The quotients of every kernel against the division, bitwise (every NaN as one).
-void expect_quotients_are_divisions(const std::vector<double>& numerators, std::int32_t divisor) {
-  std::vector<double> divided;
-  for (double a : numerators) divided.push_back(a / static_cast<double>(divisor));
-  for (const LegendreFill fill : all_fills) {
-    std::vector<double> quotients(numerators.size(), 7.0);
-    legendre_quotients(fill, numerators.data(), static_cast<std::int32_t>(numerators.size()),
-                       divisor, quotients.data());
-    EXPECT_EQ(bits_nan_as_one(quotients), bits_nan_as_one(divided))
-        << "divisor " << divisor << ", fill " << static_cast<int>(fill);
-  }
-}
-
-double with_bits(std::uint64_t bits) {
-  return std::bit_cast<double>(bits);
-}
-
-constexpr double infinity = std::numeric_limits<double>::infinity();
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-
-// A double of random sign and significand in the binade [2^e, 2^(e+1)).
-double random_in_binade(std::mt19937_64& random, int e) {
-  const std::uint64_t significand = random() >> 12;
-  return with_bits((random() & (std::uint64_t{1} << 63)) |
-                   (static_cast<std::uint64_t>(e + 1023) << 52) | significand);
-}
-
-// Numerators inside the fused quotient's range, so that the fused kernels take it for all of
-// them: random significands over the binades from 2^-880 to 2^980, powers of two, and numerators
-// whose quotient lies next to a midpoint m between two doubles q and q+: a = b m as near as a
-// double can be, and its neighbours, so that a/b is within a few units of a of m, as close as
-// integers allow. The q include the doubles on either side of a power of two, where the spacing
-// changes.
-std::vector<double> numerators_for(std::int32_t divisor, std::mt19937_64& random, int count) {
-  const double b = divisor;
-  std::vector<double> numerators;
-  std::uniform_int_distribution<int> binade(-880, 980), result_binade(-850, 950);
-  for (int k = 0; k < count; ++k) numerators.push_back(random_in_binade(random, binade(random)));
-  for (int e = -880; e <= 980; e += 37)
-    numerators.push_back(std::ldexp(e % 2 == 0 ? 1.0 : -1.0, e));
-  for (int k = 0; k < count; ++k) {
-    const int e = result_binade(random);
-    const double power = std::ldexp(1.0, e);
-    const double q = k % 4 == 0   ? power
-                     : k % 4 == 1 ? std::nextafter(power, 0.0)
-                                  : random_in_binade(random, e);
-    const double half_unit = (std::nextafter(q, q * 2) - q) / 2;  // m = q + half_unit
-    const double product = b * q, error = std::fma(b, q, -product);
-    double a = product + (error + b * half_unit);
-    for (int step = 0; step < 2; ++step) a = std::nextafter(a, 0.0);
-    for (int step = 0; step < 5; ++step, a = std::nextafter(a, a * 2)) numerators.push_back(a);
-  }
-  return numerators;
-}
-
-TEST(LegendreQuotient, IsTheDivisionForEveryDivisorUpToAFewThousand) {
-  std::mt19937_64 random(2718);
-  for (std::int32_t divisor = 2; divisor <= 4096; ++divisor)
-    expect_quotients_are_divisions(numerators_for(divisor, random, 12), divisor);
-}
-
-// The largest divisors a table meets (its column count is below 2^31), and odd ones with long
-// reciprocals among them.
-TEST(LegendreQuotient, IsTheDivisionForDivisorsNearTwoToThe31) {
-  std::mt19937_64 random(31);
-  std::vector<std::int32_t> divisors = {2147483647, 2147483646, 2147483645, 2147483643, 1073741825,
-                                        1073741824, 1073741823, 1610612736, 1999999999, 2147450879};
-  std::uniform_int_distribution<std::int32_t> large(1 << 30, 2147483647);
-  for (int k = 0; k < 40; ++k) divisors.push_back(large(random));
-  for (const std::int32_t divisor : divisors)
-    expect_quotients_are_divisions(numerators_for(divisor, random, 300), divisor);
-}
-
-// Numerators at and past the ends of the fused quotient's range [2^-900, 2^1000), each alone,
-// where the fused quotient would be wrong or might be: zeros of both signs, subnormals, the
-// smallest and largest normals, infinities and NaNs (and subnormals whose fused quotient is off,
-// such as 9 * 2^-1074 / 6, with its tie).
-TEST(LegendreQuotient, IsTheDivisionAtTheEdgesOfItsRange) {
-  std::vector<double> edges = {0.0,
-                               with_bits(1),
-                               with_bits(9),
-                               with_bits(0x000f'ffff'ffff'ffff),
-                               DBL_MIN,
-                               std::nextafter(DBL_MIN, 1.0),
-                               std::nextafter(0x1p-900, 0.0),
-                               0x1p-900,
-                               std::nextafter(0x1p-900, 1.0),
-                               std::nextafter(0x1p1000, 0.0),
-                               0x1p1000,
-                               std::nextafter(0x1p1000, infinity),
-                               DBL_MAX,
-                               infinity,
-                               nan,
-                               with_bits(0x7ff0'0000'0000'0001),
-                               with_bits(0x7ff8'dead'beef'0001)};
-  std::mt19937_64 random(1074);
-  std::uniform_int_distribution<int> tiny_binade(-1022, -901);
-  for (int k = 0; k < 40; ++k) {
-    edges.push_back(with_bits(random() >> 12));  // a subnormal
-    edges.push_back(random_in_binade(random, tiny_binade(random)));
-  }
-  const std::size_t positive = edges.size();
-  for (std::size_t k = 0; k < positive; ++k) edges.push_back(-edges[k]);
-  for (std::int32_t divisor : {2, 3, 5, 6, 7, 10, 12, 96, 1023, 65535, 2147483647})
-    for (const double a : edges) {
-      SCOPED_TRACE(testing::Message()
-                   << "numerator bits " << std::hex << std::bit_cast<std::uint64_t>(a));
-      expect_quotients_are_divisions({a}, divisor);
-    }
-  // Every subnormal numerator of the first hundred units against the small divisors.
-  std::vector<double> subnormals;
-  for (std::uint64_t units = 1; units <= 100; ++units) subnormals.push_back(with_bits(units));
-  for (std::int32_t divisor = 2; divisor <= 64; ++divisor)
-    for (const double a : subnormals) expect_quotients_are_divisions({a}, divisor);
-}
-
-// One numerator out of range at every position of a row in range: the vector kernels' guard
-// must see it in every lane and in the loop's remainder, and the row is then still the division.
-TEST(LegendreQuotient, SeesANumeratorOutOfRangeInEveryLane) {
-  std::mt19937_64 random(8);
-  std::vector<double> row = numerators_for(7, random, 3);
-  row.resize(37);
-  for (const double outside :
-       {infinity, -infinity, -0.0, 0.0, with_bits(9), -0x1p-1000, 0x1p1020, nan})
-    for (std::size_t position = 0; position < row.size(); ++position) {
-      SCOPED_TRACE(testing::Message() << outside << " at " << position);
-      std::vector<double> numerators = row;
-      numerators[position] = outside;
-      expect_quotients_are_divisions(numerators, 6);
-    }
-}
-
 // Whole tables over points inside and outside [0, 1] against the pointwise order, bitwise (every
 // NaN as one): t = 0 (exact zeros of both signs), t within a few units of 0 (tiny values), |t|
 // up to the largest double (values overflowing to infinities, then NaNs from inf - inf), NaN
-// and infinite points. A block of ordinary points in front shows that a block keeps its fused
-// quotients when another one falls back.
+// and infinite points, in blocks of their own and among ordinary points.
 TEST(LegendreTable, EveryFillIsThePointwiseOrderOutsideTheUnitInterval) {
-  std::vector<double> special = {0.5,    0.5 + 0x1p-53, 0.5 - 0x1p-54, 0.5 + 0x1p-40, 0.5 - 3e-16,
-                                 -0.25,  1.25,          2.0,           -1.0,          3.5,
-                                 1e3,    -1e5,          1e10,          -1e10,         1e150,
-                                 -1e150, 1e300,         DBL_MAX,       -DBL_MAX,      0.0,
-                                 1.0,    with_bits(1),  infinity,      -infinity,     nan};
+  const double infinity = std::numeric_limits<double>::infinity();
+  const std::vector<double> special = {0.5,
+                                       0.5 + 0x1p-53,
+                                       0.5 - 0x1p-54,
+                                       0.5 + 0x1p-40,
+                                       0.5 - 3e-16,
+                                       -0.25,
+                                       1.25,
+                                       2.0,
+                                       -1.0,
+                                       3.5,
+                                       1e3,
+                                       -1e5,
+                                       1e10,
+                                       -1e10,
+                                       1e150,
+                                       -1e150,
+                                       1e300,
+                                       DBL_MAX,
+                                       -DBL_MAX,
+                                       0.0,
+                                       1.0,
+                                       std::bit_cast<double>(std::uint64_t{1}),
+                                       infinity,
+                                       -infinity,
+                                       std::numeric_limits<double>::quiet_NaN()};
   std::mt19937_64 random(404);
   std::uniform_real_distribution<double> unit(0.0, 1.0), wide(-3.0, 4.0);
   std::vector<double> points(2048 + 1000);
@@ -345,20 +232,6 @@ TEST(LegendreTable, EveryFillIsThePointwiseOrderOutsideTheUnitInterval) {
         EXPECT_EQ(bits_nan_as_one(table_of(row, degree, fill)), bits_nan_as_one(pointwise))
             << "n = " << n << ", N = " << degree << ", fill " << static_cast<int>(fill);
     }
-}
-
-// The fused quotient is taken where the processor has fused multiply-adds and the kernel is
-// built for them, and never by the dividing fill.
-TEST(LegendreTable, TakesTheFusedQuotientWhereThereAreFusedMultiplyAdds) {
-  EXPECT_FALSE(legendre_quotient_is_fused(LegendreFill::in_place_divided));
-  const bool fused = legendre_quotient_is_fused(LegendreFill::in_place);
-  std::printf("legendre_table: %s quotient\n", fused ? "fused" : "divided");
-#if defined(__x86_64__) && defined(__linux__) && defined(__GNUC__) && !defined(__clang__)
-  EXPECT_EQ(fused, __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma"));
-#elif defined(__aarch64__) && defined(__GNUC__)
-  EXPECT_TRUE(fused);
-#endif
-  EXPECT_EQ(legendre_quotient_is_fused(LegendreFill::in_place_widest), fused);
 }
 
 // A table as a host call gets it: allocated for the call and not yet written, larger than the
