@@ -1,7 +1,6 @@
 """endresid in Python: the hosts' calls, batches against the C library, and the gufunc's
 broadcasting, strides, out= and errors."""
 import ctypes
-import threading
 
 import numpy as np
 import pytest
@@ -9,8 +8,8 @@ import scipy.sparse
 
 import legendremodes
 from legendremodes import _legendremodes as extension
-from legendremodes_testing import (assert_same_bits, host_array, host_calls, layout_params,
-                                   library, random_values, renumbered, stored_values)
+from legendremodes_testing import (assert_same_bits, host_calls, in_two_threads, layout_params,
+                                   library, mode_vector_host_call, random_values)
 
 MODES = extension.endresid_modes
 
@@ -33,34 +32,12 @@ def test_host_calls(call, library):
     """Each host call as Python makes it: q is the host's second input as the sequence of its
     stored values, `first` has no counterpart, the hosts' extra inputs come after out, and of
     the hosts' two results only E is returned (the second is always the same)."""
-    args = [host_array(given) for given in call.inputs[1:]]
-    if args:
-        args = [stored_values(args[0]) if isinstance(args[0], np.ndarray) else args[0]]
-        args += [None] + [host_array(given) for given in call.inputs[2:]]
-    mnemonic = call.mnemonic
-    if mnemonic in ("notEnoughInputs", "tooManyInputs"):
-        with pytest.raises(TypeError, match="argument"):
-            legendremodes.endresid(*args)
+    made = mode_vector_host_call(legendremodes.endresid, "endresid", call)
+    if made is None:
         return
-    q = call.inputs[1]
-    if mnemonic == "tooFewValues":
-        with pytest.raises(ValueError) as raised:
-            legendremodes.endresid(*args)
-        assert str(raised.value) == ("endresid: " + renumbered(call.message, 2, 1) +
-                                     " along its last axis")
-        return
-    if mnemonic == "notRealDouble" and (q.complex or q.sparse or
-                                        q.array_class in ("char", "cell", "struct")):
-        with pytest.raises(TypeError) as raised:
-            legendremodes.endresid(*args)
-        said = "endresid: " + renumbered(call.message, 2, 1)
-        if q.sparse:  # no sparse arrays in NumPy: SciPy's is an object to it
-            said = said.partition(";")[0] + "; it is not of class double"
-        assert str(raised.value) == said
-        return
-    measure = legendremodes.endresid(*args)
+    measure, q = made
     assert np.shape(measure) == ()
-    assert_same_bits(measure, library_endresid(library, np.asarray(args[0], dtype=np.float64)), str(call))
+    assert_same_bits(measure, library_endresid(library, q), str(call))
     if not call.error:
         assert (call.outputs[0].rows, call.outputs[0].cols) == (1, 1)
         if call.nlhs > 1:  # the result Python does not return
@@ -150,16 +127,7 @@ def test_dask_apply_gufunc_over_chunks(library):
 def test_two_threads_give_the_same_bits():
     q = random_values(np.random.default_rng(17), (2, 50000, MODES))
     alone = [legendremodes.endresid(half) for half in q]
-    results = [None, None]
-
-    def run(k):
-        results[k] = legendremodes.endresid(q[k])
-
-    threads = [threading.Thread(target=run, args=(k,)) for k in range(2)]
-    for thread in threads:
-        thread.start()
-    for thread in threads:
-        thread.join()
+    results = in_two_threads(legendremodes.endresid, q)
     for k in range(2):
         assert_same_bits(results[k], alone[k], f"thread {k}")
 

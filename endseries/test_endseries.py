@@ -1,8 +1,6 @@
 """endseries in Python: the hosts' calls, batches against the C library, and the gufunc's
 broadcasting, strides, out= and errors."""
-import ctypes
 import re
-import threading
 
 import numpy as np
 import pytest
@@ -10,8 +8,8 @@ import scipy.sparse
 
 import legendremodes
 from legendremodes import _legendremodes as extension
-from legendremodes_testing import (assert_same_bits, host_array, host_calls, layout_params,
-                                   library, random_values, renumbered, stored_values)
+from legendremodes_testing import (assert_same_bits, host_calls, in_two_threads, layout_params,
+                                   library, mode_vector_host_call, random_values)
 
 MODES = extension.endseries_modes
 COEFFICIENTS = extension.endseries_coefficients
@@ -48,36 +46,14 @@ def test_host_calls(call, library):
     """Each host call as Python makes it: p is the host's second input as the sequence of its
     stored values (the host reads the first 14 of them), `first` has no counterpart, and the
     hosts' extra inputs come after out."""
-    args = [host_array(given) for given in call.inputs[1:]]
-    if args:
-        args = [stored_values(args[0]) if isinstance(args[0], np.ndarray) else args[0]]
-        args += [None] + [host_array(given) for given in call.inputs[2:]]
-    mnemonic = call.mnemonic
-    if mnemonic in ("notEnoughInputs", "tooManyInputs"):
-        with pytest.raises(TypeError, match="argument"):
-            legendremodes.endseries(*args)
+    made = mode_vector_host_call(legendremodes.endseries, "endseries", call)
+    if made is None:
         return
-    p = call.inputs[1]
-    if mnemonic == "tooFewValues":
-        with pytest.raises(ValueError) as raised:
-            legendremodes.endseries(*args)
-        assert str(raised.value) == ("endseries: " + renumbered(call.message, 2, 1) +
-                                     " along its last axis")
-        return
-    if mnemonic == "notRealDouble" and (p.complex or p.sparse or
-                                        p.array_class in ("char", "cell", "struct")):
-        with pytest.raises(TypeError) as raised:
-            legendremodes.endseries(*args)
-        said = "endseries: " + renumbered(call.message, 2, 1)
-        if p.sparse:  # no sparse arrays in NumPy: SciPy's is an object to it
-            said = said.partition(";")[0] + "; it is not of class double"
-        assert str(raised.value) == said
-        return
-    # Every other call returns: the hosts' bits where they returned, and the library's on the
-    # values cast to doubles where they refuse another class (tooManyOutputs, the Python call
-    # having no count of outputs, too).
-    result = legendremodes.endseries(*args)
-    assert_rows(result, rows_of(library, np.asarray(args[0], dtype=np.float64)), str(call))
+    # The hosts' bits where they returned, and the library's on the values cast to doubles
+    # where they refuse another class (tooManyOutputs, the Python call having no count of
+    # outputs, too).
+    result, p = made
+    assert_rows(result, rows_of(library, p), str(call))
     if not call.error:
         for row, output in zip(result, call.outputs):
             assert (1, row.size) == (output.rows, output.cols)
@@ -218,16 +194,7 @@ def test_dask_apply_gufunc_over_chunks(library):
 def test_two_threads_give_the_same_bits():
     p = random_values(np.random.default_rng(9), (2, 20000, MODES))
     alone = [legendremodes.endseries(half) for half in p]
-    results = [None, None]
-
-    def run(k):
-        results[k] = legendremodes.endseries(p[k])
-
-    threads = [threading.Thread(target=run, args=(k,)) for k in range(2)]
-    for thread in threads:
-        thread.start()
-    for thread in threads:
-        thread.join()
+    results = in_two_threads(legendremodes.endseries, p)
     for k in range(2):
         for row, want in zip(results[k], alone[k]):
             assert_same_bits(row, want, f"thread {k}")

@@ -2,7 +2,6 @@
 library, the table's own layout, and errors."""
 import ctypes
 import math
-import threading
 
 import numpy as np
 import pytest
@@ -10,8 +9,8 @@ import scipy.sparse
 
 import legendremodes
 from legendremodes import _legendremodes as extension
-from legendremodes_testing import (assert_same_bits, host_array, host_calls, layouts, library,
-                                   stored_values)
+from legendremodes_testing import (assert_same_bits, host_array, host_calls, in_two_threads,
+                                   layouts, library, stored_values)
 
 assert library  # a fixture, used by name below
 
@@ -214,16 +213,7 @@ def test_points_of_other_kinds_are_refused_in_the_hosts_words(x, says):
 def test_two_threads_give_the_same_bits():
     x = point_values((2, 200000), 25)
     alone = [legendremodes.legendre(half, 12) for half in x]
-    results = [None, None]
-
-    def run(k):
-        results[k] = legendremodes.legendre(x[k], 12)
-
-    threads = [threading.Thread(target=run, args=(k,)) for k in range(2)]
-    for thread in threads:
-        thread.start()
-    for thread in threads:
-        thread.join()
+    results = in_two_threads(lambda half: legendremodes.legendre(half, 12), x)
     for k in range(2):
         assert_same_bits(results[k], alone[k], f"thread {k}")
 

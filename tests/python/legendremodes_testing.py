@@ -4,6 +4,7 @@ as NumPy or SciPy objects, the C library through ctypes, and layouts of the same
 import ctypes
 import os
 import struct
+import threading
 from dataclasses import dataclass, field
 
 import numpy as np
@@ -139,6 +140,56 @@ def renumbered(message, host_position, position):
     """A host's message about its input `host_position` as said of the Python argument
     `position`."""
     return message.replace(f"input {host_position} (", f"input {position} (", 1)
+
+
+def mode_vector_host_call(function, module, call):
+    """A host call module(first, values) of a module of a mode vector, made as Python makes it:
+    the mode vector is the host's second input as the sequence of its stored values, `first` has
+    no counterpart, and the hosts' extra inputs come after out. A call the hosts refuse for a
+    count of inputs, too few values or an input no NumPy array of numbers can be, raises in the
+    hosts' words (checked here); every other call returns, and this gives its result and its
+    mode vector cast to doubles (None where it raised)."""
+    args = [host_array(given) for given in call.inputs[1:]]
+    if args:
+        args = [stored_values(args[0]) if isinstance(args[0], np.ndarray) else args[0]]
+        args += [None] + [host_array(given) for given in call.inputs[2:]]
+    mnemonic = call.mnemonic
+    if mnemonic in ("notEnoughInputs", "tooManyInputs"):
+        with pytest.raises(TypeError, match="argument"):
+            function(*args)
+        return None
+    values = call.inputs[1]
+    if mnemonic == "tooFewValues":
+        with pytest.raises(ValueError) as raised:
+            function(*args)
+        assert str(raised.value) == (f"{module}: " + renumbered(call.message, 2, 1) +
+                                     " along its last axis")
+        return None
+    if mnemonic == "notRealDouble" and (values.complex or values.sparse or
+                                        values.array_class in ("char", "cell", "struct")):
+        with pytest.raises(TypeError) as raised:
+            function(*args)
+        said = f"{module}: " + renumbered(call.message, 2, 1)
+        if values.sparse:  # no sparse arrays in NumPy: SciPy's is an object to it
+            said = said.partition(";")[0] + "; it is not of class double"
+        assert str(raised.value) == said
+        return None
+    return function(*args), np.asarray(args[0], dtype=np.float64)
+
+
+def in_two_threads(function, inputs):
+    """function(inputs[k]) for k = 0 and 1, each in a thread of its own, both at once."""
+    results = [None, None]
+
+    def run(k):
+        results[k] = function(inputs[k])
+
+    threads = [threading.Thread(target=run, args=(k,)) for k in range(2)]
+    for thread in threads:
+        thread.start()
+    for thread in threads:
+        thread.join()
+    return results
 
 
 def bits(values):
