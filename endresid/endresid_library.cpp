@@ -1,6 +1,7 @@
 // endresid in the C library: the error measure of each mode vector, read with any strides.
 #include "legendremodes.h"
 #include "residual_estimate.h"
+#include "strided.h"
 
 static_assert(LM_ENDRESID_MODES == residual_modes);
 
@@ -15,8 +16,7 @@ extern "C" void lm_endresid_many(size_t count, const double* q, ptrdiff_t vector
   for (size_t k = 0; k < count; ++k) {
     const ptrdiff_t vector = static_cast<ptrdiff_t>(k);
     double modes[residual_modes];
-    for (int i = 0; i < residual_modes; ++i)
-      modes[i] = q[vector * vector_stride + i * entry_stride];
+    library::gather(q + vector * vector_stride, entry_stride, modes);
     double constant;
     residual_estimate(e + vector * e_stride, &constant, modes);
   }

@@ -12,15 +12,7 @@ PyObject* endresid_ufunc = nullptr;
 // args: q and E; steps: their outer strides, then q's entry stride, in bytes.
 void endresid_loop(char** args, npy_intp const* dimensions, npy_intp const* steps, void*) {
   const npy_intp count = dimensions[0], entries = dimensions[1];
-  if (entries < LM_ENDRESID_MODES) {
-    // Only a caller of the bare ufunc gets here: endresid checks first.
-    NPY_ALLOW_C_API_DEF
-    NPY_ALLOW_C_API
-    PyErr_Format(PyExc_ValueError, "endresid: every mode vector must hold at least %d values",
-                 LM_ENDRESID_MODES);
-    NPY_DISABLE_C_API
-    return;
-  }
+  if (!python_extension::loop_has_mode_vectors(entries, LM_ENDRESID_MODES, "endresid")) return;
   // NumPy gives a ufunc's loop aligned operands, whose strides are whole doubles.
   constexpr npy_intp size = sizeof(double);
   lm_endresid_many(static_cast<size_t>(count), reinterpret_cast<const double*>(args[0]),

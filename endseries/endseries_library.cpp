@@ -2,6 +2,7 @@
 // any strides may be read, then the correctly rounded series are written.
 #include "legendremodes.h"
 #include "rounded_series.h"
+#include "strided.h"
 
 static_assert(LM_ENDSERIES_MODES == end_series_modes &&
               LM_ENDSERIES_COEFFICIENTS == end_series_coefficients);
@@ -18,8 +19,7 @@ extern "C" void lm_endseries_many(size_t count, const double* p, ptrdiff_t vecto
   for (size_t k = 0; k < count; ++k) {
     const ptrdiff_t vector = static_cast<ptrdiff_t>(k);
     double modes[end_series_modes];
-    for (int i = 0; i < end_series_modes; ++i)
-      modes[i] = p[vector * vector_stride + i * entry_stride];
+    library::gather(p + vector * vector_stride, entry_stride, modes);
     EndSeriesValues values;
     end_series(values.rows(), modes);
     for (int r = 0; r < end_series_row_count; ++r)

@@ -21,15 +21,7 @@ PyObject* endseries_result = nullptr;  // the named tuple of the rows
 // row's coefficient stride, in bytes.
 void endseries_loop(char** args, npy_intp const* dimensions, npy_intp const* steps, void*) {
   const npy_intp count = dimensions[0], entries = dimensions[1];
-  if (entries < LM_ENDSERIES_MODES) {
-    // Only a caller of the bare ufunc gets here: endseries checks first.
-    NPY_ALLOW_C_API_DEF
-    NPY_ALLOW_C_API
-    PyErr_Format(PyExc_ValueError, "endseries: every mode vector must hold at least %d values",
-                 LM_ENDSERIES_MODES);
-    NPY_DISABLE_C_API
-    return;
-  }
+  if (!python_extension::loop_has_mode_vectors(entries, LM_ENDSERIES_MODES, "endseries")) return;
   const npy_intp* row_steps = steps + 1;
   const npy_intp entry_step = steps[rows + 1];
   const npy_intp* coefficient_steps = steps + rows + 2;

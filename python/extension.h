@@ -53,6 +53,19 @@ inline void clear_floating_point_flags() {
   feclearexcept(FE_ALL_EXCEPT);
 }
 
+// In a gufunc's loop, over vectors of `entries` values: whether they hold the `modes` a module
+// of a mode vector reads, and a ValueError set where not. Only a caller of the bare ufunc gets
+// a short vector here: the module's function checks first.
+inline bool loop_has_mode_vectors(npy_intp entries, int modes, const char* module) {
+  if (entries >= modes) return true;
+  NPY_ALLOW_C_API_DEF
+  NPY_ALLOW_C_API
+  PyErr_Format(PyExc_ValueError, "%s: every mode vector must hold at least %d values", module,
+               modes);
+  NPY_DISABLE_C_API
+  return false;
+}
+
 // A generalized ufunc over doubles alone, named after its module, with one inner loop.
 PyObject* double_gufunc(PyUFuncGenericFunction* loop, int inputs, int outputs, const char* name,
                         const char* doc, const char* signature);
