@@ -7,7 +7,8 @@
 ## shape of @var{q} does not matter: a matrix is read in storage order, so a matrix of several
 ## mode vectors is not read vector by vector (pass one vector a call).  @var{first} exists for
 ## the calling convention of this family of functions and is never read: pass any value, for
-## example 0.
+## example 0.  This text counts entries from 0, the host from 1: q_k is q(k+1) (q_0 is q(1), q_15
+## is q(16), so T_B below starts with 0.05 |q(16)|).
 ##
 ## @var{E} is the largest of |r_A|, |r_B|, |r_D|, 2|r_C| and three tolerance terms.  r_X adds
 ## up the terms of series X that lie in the two order weights just above its budget, weighted

@@ -7,7 +7,8 @@
 ## shape of @var{p} does not matter: a matrix is read in storage order, so a matrix of several
 ## mode vectors is not read vector by vector (pass one vector a call).  @var{first} exists for
 ## the calling convention of this family of functions and is never read: pass any value, for
-## example 0.
+## example 0.  This text counts entries from 0, the host from 1: p_k is p(k+1) (p_0 is p(1), p_13
+## is p(14)), and F_j of a row F below is F(j+1).
 ##
 ## Each result is a 1-by-8 row of scaled coefficients F_j = j! [sigma^j] F in the end variable
 ## sigma = (1 - t^2)/2, j = 0 @dots{} 7:

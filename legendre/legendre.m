@@ -8,7 +8,8 @@
 ## stored values are used.  @var{N} is the degree: only its first element counts, of any real
 ## numeric class, and the table has trunc(N + 1) columns.  Row i of @var{P} holds
 ## P_0(2x_i - 1), @dots{}, P_N(2x_i - 1), computed by Bonnet's recurrence
-## P_(j+1) = ((2j+1) t P_j - j P_(j-1)) / (j+1).
+## P_(j+1) = ((2j+1) t P_j - j P_(j-1)) / (j+1).  Degrees count from 0, columns from 1: P_k is
+## column k+1, P(i, k+1) = P_k(2x_i - 1).
 ##
 ## Example:
 ## @example
@@ -24,10 +25,11 @@
 ## legendre:tooManyPoints (more than 2^31 - 1 columns); for the degree legendre:notRealNumeric,
 ## legendre:emptyInput and legendre:badDegree (N must be finite with -2 < N < 2^31 - 1).
 ##
-## This function takes the place of Octave's own @code{legendre (@var{n}, @var{x},
-## @var{normalization})} while its package is loaded (or its folder is on the path), and
-## refuses a call of that form with legendre:tooManyInputs rather than tabulate its inputs.
-## @code{pkg unload legendremodes} (or @code{rmpath} of the folder) brings Octave's own back.
+## This function takes the place of the host's own @code{legendre (@var{n}, @var{x},
+## @var{normalization})} (Octave's and MATLAB's) while its folder is on the path (in Octave, while
+## its package is loaded), and refuses a call of that form with legendre:tooManyInputs rather
+## than tabulate its inputs.  @code{rmpath} of the folder (in Octave, @code{pkg unload
+## legendremodes}) brings the host's own back.
 ## @end deftypefn
 
 %!assert (legendre ([0 0.25 1], 3), [1 -1 1 -1; 1 -0.5 -0.125 0.4375; 1 1 1 1])

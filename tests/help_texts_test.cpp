@@ -10,6 +10,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "endresid_call.h"
@@ -86,6 +87,21 @@ TEST(HelpTexts, EndresidStatesItsShapesCountsAndConstant) {
                 {"the values needed", R"(at least (\d+) values)", residual_modes},
                 {"the outputs", R"(\(more than (\d+)\))", endresid_call::output_count},
                 {"the constant", R"(the constant (\d+))", static_cast<long>(residual_constant)}});
+}
+
+// The helps name entries from 0 (p_0, q_15, P_k) and the host indexes from 1: each help says
+// how the two meet, and every example it gives of that, "p_13 is p(14)", adds one.
+TEST(HelpTexts, EachHelpSaysHowItsNamesMeetTheHostsIndices) {
+  const std::regex example(R"(\b([A-Za-z])_(\d+) is \1\((\d+)\))");
+  for (const auto& [module, rule] :
+       {std::pair{"endseries", "p_k is p(k+1)"}, std::pair{"endresid", "q_k is q(k+1)"},
+        std::pair{"legendre", "P_k is column k+1"}}) {
+    const std::string help = help_of(module);
+    EXPECT_NE(help.find(rule), std::string::npos) << module << " help does not say " << rule;
+    for (auto it = std::sregex_iterator(help.begin(), help.end(), example);
+         it != std::sregex_iterator(); ++it)
+      EXPECT_EQ(std::stol((*it)[3]), std::stol((*it)[2]) + 1) << module << ": " << it->str();
+  }
 }
 
 // One term of a tolerance formula as the help writes it: "0.003 |q_14|", "2e-5 q_6^2",
