@@ -60,3 +60,12 @@ ylabel ('u(x)');
 legend ('u = sum of p_k P_{k+1}(2x - 1)', 'odd-degree part', 'even-degree part', ...
         'end values from endseries', 'Location', 'southeast');
 title (sprintf ('a mode function of 14 modes, E = %.2g', E));
+
+%!test
+%! % What the example shows: the end values of u from the first coefficients of endseries.
+%! q = 0.8 * (-0.25) .^ (0:15);
+%! p = q(1:14);
+%! [A, B, C, D] = endseries (0, p);
+%! P = legendre ([0, 1], 14);
+%! assert (2 * [B(1) - D(2), B(1) - A(2)], (P(:, 2:15) * p')', 4 * eps);
+%! assert (endresid (0, q) <= 1e-6);
