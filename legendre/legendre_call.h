@@ -5,6 +5,8 @@
 
 #include <math.h>
 #include <stdint.h>
+#include <stdio.h>
+#include <stdlib.h>
 
 #include "input_checks.h"
 #include "legendre_table.h"
@@ -73,13 +75,25 @@ bool inputs_are_valid(int nlhs, int nrhs, ViewOf view_of, int32_t& points,
 }
 
 // The degree N, the first element of input 2 as a double: the table has N + 1 columns truncated
-// toward zero, a count of 0 to 2^31 - 1.
+// toward zero, a count of 0 to 2^31 - 1. The message writes NaN and infinities as the hosts
+// print them (C's printf would say nan and inf), and other values with the fewest digits that
+// read back as the same double.
 inline bool degree_is_valid(double degree, host_checks::Fault& fault) {
   const double columns = degree + 1.0;
-  return (isfinite(degree) && columns > -1.0 && columns < 2147483648.0) ||
-         host_checks::fail(fault, module_name, "badDegree",
-                           "input 2 (degree N) must be finite with -2 < N < 2^31 - 1; got %.17g",
-                           degree);
+  if (isfinite(degree) && columns > -1.0 && columns < 2147483648.0) return true;
+  char shown[32];
+  if (isnan(degree))
+    snprintf(shown, sizeof shown, "NaN");
+  else if (isinf(degree))
+    snprintf(shown, sizeof shown, "%sInf", degree < 0 ? "-" : "");
+  else
+    for (int digits = 15; digits <= 17; ++digits) {
+      snprintf(shown, sizeof shown, "%.*g", digits, degree);
+      if (strtod(shown, nullptr) == degree) break;
+    }
+  return host_checks::fail(fault, module_name, "badDegree",
+                           "input 2 (degree N) must be finite with -2 < N < 2^31 - 1; got %s",
+                           shown);
 }
 
 }  // namespace legendre_call

@@ -44,8 +44,15 @@ void legendre_host_calls(host_calls::Cases& cases) {
   cases.raises(1, {points}, "notEnoughInputs");
   cases.raises(2, {points, scalar(1)}, "tooManyOutputs");
   cases.raises(1, {doubles(0, 3, {}), scalar(1)}, "tooFewValues");
-  for (double degree : {not_a_number, inf, -2.0, -3.0, 2147483648.0, 1e300})
-    cases.raises(1, {points, scalar(degree)}, "badDegree");
+  // The message shows the degree as the hosts print it.
+  for (const auto& [degree, shown] : {std::pair{not_a_number, "got NaN"},
+                                      {inf, "got Inf"},
+                                      {-inf, "got -Inf"},
+                                      {-2.0, "got -2"},
+                                      {-3.0, "got -3"},
+                                      {2147483648.0, "got 2147483648"},
+                                      {1e300, "got 1e+300"}})
+    cases.raises(1, {points, scalar(degree)}, "badDegree", shown);
   cases.raises(1, {of_class(ArrayClass::Char, 1, 3), scalar(1)}, "notRealDouble");
   cases.raises(1, {complex_doubles(1, 3), scalar(1)}, "notRealDouble", "it is complex");
   cases.raises(1, {points, doubles(0, 0, {})}, "emptyInput");
@@ -54,9 +61,10 @@ void legendre_host_calls(host_calls::Cases& cases) {
   cases.returns(1, {row({0}), of_class(ArrayClass::Int32, 1, 1, {2})}, {low_degree_table({-1}, 3)});
   cases.returns(1, {row({0.5}), scalar(-0.5)}, {shape(1, 0)});
   cases.returns(0, {row({0.5}), scalar(0)}, {values(1, 1, {1})});
-  for (double degree : {-inf, 2147483647.0}) cases.raises(1, {points, scalar(degree)}, "badDegree");
+  cases.raises(1, {points, scalar(2147483647.0)}, "badDegree");
   cases.raises(1, {points, of_class(ArrayClass::Int32, 1, 1, {-5})}, "badDegree");
-  cases.raises(1, {points, of_class(ArrayClass::Single, 1, 1, {not_a_number})}, "badDegree");
+  cases.raises(1, {points, of_class(ArrayClass::Single, 1, 1, {not_a_number})}, "badDegree",
+               "got NaN");
   cases.raises(1, {of_class(ArrayClass::Single, 1, 2), scalar(1)}, "notRealDouble");
   cases.raises(1, {of_class(ArrayClass::Int32, 1, 2, {0, 1}), scalar(2)}, "notRealDouble");
   cases.raises(1, {of_class(ArrayClass::Struct, 1, 1), scalar(2)}, "notRealDouble");
