@@ -33,7 +33,9 @@
 ##
 ## Errors: endresid:notEnoughInputs (fewer than 2 inputs), endresid:tooManyInputs (more than 2
 ## inputs), endresid:tooManyOutputs (more than 2), endresid:notRealDouble and
-## endresid:tooFewValues (@var{q} must be a real, full double array of at least 16 values).
+## endresid:tooFewValues (@var{q} must be a real, full double array of at least 16 values);
+## endresid:contractedBuild refuses every call of a module built with floating-point
+## contraction (fused multiply-adds), which would change its results.
 ## @end deftypefn
 
 %!test

@@ -45,7 +45,9 @@
 ##
 ## Errors: endseries:notEnoughInputs (fewer than 2 inputs), endseries:tooManyInputs (more than
 ## 2 inputs), endseries:tooManyOutputs (more than 4), endseries:notRealDouble and
-## endseries:tooFewValues (@var{p} must be a real, full double array of at least 14 values).
+## endseries:tooFewValues (@var{p} must be a real, full double array of at least 14 values);
+## endseries:contractedBuild refuses every call of a module built with floating-point
+## contraction (fused multiply-adds), which would change its results.
 ## @end deftypefn
 
 %!test

@@ -23,7 +23,9 @@
 ## legendre:tooManyOutputs; for the points
 ## legendre:notRealDouble, legendre:tooFewValues (a matrix with columns but no rows) and
 ## legendre:tooManyPoints (more than 2^31 - 1 columns); for the degree legendre:notRealNumeric,
-## legendre:emptyInput and legendre:badDegree (N must be finite with -2 < N < 2^31 - 1).
+## legendre:emptyInput and legendre:badDegree (N must be finite with -2 < N < 2^31 - 1);
+## legendre:contractedBuild refuses every call of a module built with floating-point contraction
+## (fused multiply-adds), which would change its results.
 ##
 ## This function takes the place of the host's own @code{legendre (@var{n}, @var{x},
 ## @var{normalization})} (Octave's and MATLAB's) while its folder is on the path (in Octave, while

@@ -75,6 +75,9 @@ TEST(HostCalls, HelpListsExactlyTheIdentifiersTheModuleRaises) {
   for (const auto& call : host_calls::host_calls())
     if (!call.error.empty()) raised[call.module].insert(call.error);
   for (const auto& [module, gateway] : gateways_by_name()) {
+    // And the refusal of every call that only a module built with contraction raises (the
+    // kit's contracted builds check it).
+    raised[module].insert(module + ":contractedBuild");
     std::ifstream file(std::string(MODULE_SOURCE_DIR) + "/" + module + "/" + module + ".m");
     std::stringstream contents;
     contents << file.rdbuf();
