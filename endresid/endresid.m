@@ -65,6 +65,9 @@
 %! hold on;
 %! semilogy ([r(1), r(end)], [tolerance, tolerance], 'k--');
 %! hold off;
+%! % The smallest E lies near 1e-12: a margin below keeps that end off the frame.
+%! ylim ([1e-14, 1e2]);
+%! set (gca, 'YTick', 10 .^ (-14:2:2));
 %! grid on;
 %! xlabel ('decay ratio r of the modes q_k = a r^k');
 %! ylabel ('error measure E');

@@ -81,11 +81,15 @@
 %! largest = @(X) max (abs (X(:, 2:end)), [], 1);   % over all 32 coefficients
 %! loglog (a(2:end), [largest(linear); largest(even); largest(odd - linear)], ...
 %!         'LineWidth', 1.5);
+%! % Room above the lines, so that none runs along the frame, and below them for the
+%! % legend, in the free corner under the steepest line; a tick every 100-fold.
+%! ylim ([1e-10, 1e6]);
+%! set (gca, 'YTick', 10 .^ (-10:2:6));
 %! grid on;
 %! xlabel ('amplitude a of the mode vector p = a v, v_k = 0.5^k');
-%! ylabel ('largest |coefficient| of the four rows');
-%! legend ('linear part (slope 1)', 'orders 2 and 4 (slope 2)', ...
-%!         'orders 3 and 5 (slope 3)', 'Location', 'southeast');
+%! ylabel ('largest |coefficient|');
+%! legend ('linear part (slope 1)', 'orders 2, 4 (slope 2)', 'orders 3, 5 (slope 3)', ...
+%!         'Location', 'southeast');
 %! title ('endseries: the orders of the four rows');
 %! k = find (a >= 0.1, 1);
 %! fprintf ('At a = %.2g the corrections are %.2g of the linear part.\n', a(k), ...

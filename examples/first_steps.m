@@ -54,11 +54,14 @@ set (curves, 'LineWidth', 1.5);
 hold on;
 plot ([0, 1], u_ends, 'ko', 'MarkerSize', 8);
 hold off;
+% Margins keep the circles of the end values whole, off the side frames; the curves stay
+% low on the left, so the room above them takes the legend.
+axis ([-0.05, 1.05, -1.25, 2]);
 grid on;
 xlabel ('x');
 ylabel ('u(x)');
 legend ('u = sum of p_k P_{k+1}(2x - 1)', 'odd-degree part', 'even-degree part', ...
-        'end values from endseries', 'Location', 'southeast');
+        'end values from endseries', 'Location', 'northwest');
 title (sprintf ('a mode function of 14 modes, E = %.2g', E));
 
 %!test

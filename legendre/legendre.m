@@ -47,6 +47,8 @@
 %! x = linspace (0, 1, 201);
 %! P = legendre (x, N);
 %! plot (x, P, 'LineWidth', 1.5);
+%! % Every P_k lies in [-1, 1] and P_0 is 1: a margin keeps it off the top of the frame.
+%! ylim ([-1.1, 1.1]);
 %! grid on;
 %! xlabel ('x');
 %! ylabel ('P_k(2x - 1)');

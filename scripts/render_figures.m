@@ -15,8 +15,9 @@ addpath (fullfile (top, "tests", "octave"));
 if (! isfolder (out) && ! mkdir (out))
   error ("cannot create %s", out);
 endif
-for name = args(3:end)
-  files = print_demo_figures (name{1}, out, name{1});
+## argv is a column, and a for loop over a column runs once: so the loop is over the indices.
+for i = 3:numel (args)
+  files = print_demo_figures (args{i}, out, args{i});
   printf ("wrote %s\n", files{:});
 endfor
 files = print_demo_figures (fullfile (top, "examples", "first_steps.m"), out, "first_steps");

@@ -5,7 +5,8 @@
 ##
 ## The figures stay invisible and gnuplot draws them, so no display is needed.  It fails on
 ## code that MATLAB could not parse (the demos and the examples are for both hosts), on any
-## warning while a block runs, and on a block that draws no figure.
+## warning while a block runs, on a block that draws no figure, and on a line that touches the
+## top or the bottom of its axes.
 function files = print_demo_figures (what, folder, name)
   if (numel (what) > 2 && strcmp (what(end-1:end), ".m"))
     blocks = {fileread(what)};
@@ -33,6 +34,7 @@ function files = print_demo_figures (what, folder, name)
       if (isempty (figure_handle))
         error ("print_demo_figures:noFigure", "%s draws no figure", what);
       endif
+      check_margins (figure_handle, what);
       files{i} = fullfile (folder, [name, png_suffix(i)]);
       print (figure_handle, files{i}, "-dpngcairo", "-S640,400");
       [message, id] = lastwarn ();
@@ -63,6 +65,31 @@ function blocks = demo_blocks (name)
     error ("print_demo_figures:noDemo", "%s has no demo", name);
   endif
   blocks = arrayfun (@(i) code(idx(i):idx(i+1)-1), 1:numel (idx) - 1, "uniformoutput", false);
+endfunction
+
+## Refuses a line that runs along or beyond the top or the bottom of its axes: within 2% of
+## the height of the frame (a few pixels) a curve reads as the frame itself.  On a log axis
+## that height is in decades.  Only y counts, as a curve over its whole domain in x ends on
+## the side frames by design.
+function check_margins (figure_handle, what)
+  for ax = findobj (figure_handle, "type", "axes", "-not", "tag", "legend")'
+    logarithmic = strcmp (get (ax, "yscale"), "log");
+    scale = @(y) y;
+    if (logarithmic)
+      scale = @log10;
+    endif
+    limits = scale (get (ax, "ylim"));
+    margin = 0.02 * diff (limits);
+    for line = findobj (ax, "type", "line")'
+      y = get (line, "ydata");
+      y = scale (y(isfinite (y) & (! logarithmic | y > 0)));
+      if (! isempty (y) && (min (y) < limits(1) + margin || max (y) > limits(2) - margin))
+        error ("print_demo_figures:onFrame",
+               "%s: a line reaches the top or the bottom of its axes: set ylim with a margin",
+               what);
+      endif
+    endfor
+  endfor
 endfunction
 
 ## Defines the function __demo_block__ running CODE in a workspace of its own, as demo does,
