@@ -1,5 +1,5 @@
-# The Octave package OCTAVE_PACKAGE: DESCRIPTION, CITATION, INDEX (each module under its
-# category), NEWS, COPYING, post_install.m; inst/ the help files (with their tests) and the
+# The Octave package OCTAVE_PACKAGE: README (also in doc/, which pkg installs), DESCRIPTION,
+# CITATION, INDEX (each module under its category), NEWS, COPYING, post_install.m; inst/ the help files (with their tests) and the
 # example; src/ every module's native gateway, checks and compute sources, flat, with a Makefile
 # (scripts/octave_package/Makefile.in) for them and the flags of every build.
 set(OCTAVE_PACKAGE ${RELEASE_DIR}/${RELEASE_NAME}-${PROJECT_VERSION}.tar.gz)
@@ -7,6 +7,8 @@ set(package_dir ${SOURCE_ROOT}/scripts/octave_package)
 set(package_lines
     "template\tDESCRIPTION\t${package_dir}/DESCRIPTION.in"
     "template\tCITATION\t${package_dir}/CITATION.in"
+    "template\tREADME\t${package_dir}/README.in"
+    "template\tdoc/README\t${package_dir}/README.in"
     "file\tINDEX\t${RELEASE_INPUTS}/INDEX" "file\tNEWS\t${SOURCE_ROOT}/NEWS"
     "file\tCOPYING\t${SOURCE_ROOT}/LICENSE"
     "file\tpost_install.m\t${package_dir}/post_install.m"

@@ -77,6 +77,11 @@ if(PYTHON_PACKAGE_BUILT)
   add_custom_target(python_release DEPENDS ${python_release_files})
   list(APPEND all_release_files ${python_release_files})
 endif()
-add_custom_target(release COMMAND sha256sum ${all_release_files}
-                  COMMAND cat ${RELEASE_DIR}/${RELEASE_NAME}-${PROJECT_VERSION}.index.yaml
+# The package index entry is written only with the address where the releases are published.
+set(index_entry)
+if(RELEASE_URL)
+  set(index_entry COMMAND cat ${RELEASE_DIR}/${RELEASE_NAME}-${PROJECT_VERSION}.index.yaml)
+endif()
+add_custom_target(release COMMAND ${CMAKE_COMMAND} -E echo "SHA-256 of the release files:"
+                  COMMAND sha256sum ${all_release_files} ${index_entry}
                   DEPENDS ${all_release_files} VERBATIM)

@@ -9,11 +9,12 @@
 # NAME (the zip's top folder); function NAME SOURCE (a module, and its Texinfo help); file
 # DEST SOURCE (copied); template DEST SOURCE (@NAME@, @VERSION@, @TITLE@, @URL@, @DEPENDS@,
 # @DATE@, @YEAR@, @MODULES@ (each function's usage and what it does) and @SUMMARIES@ (the same
-# as one paragraph of lines indented by a space, for a DESCRIPTION) filled in); help DEST SOURCE
+# as one paragraph of lines indented by a space, for a DESCRIPTION) filled in, and a line that
+# starts with @IF_URL@ kept only when the url is given); help DEST SOURCE
 # (a module's help rendered as a help file the other host reads; Contents.m lists every such
 # module); platform SUFFIX TEXT (which host loads the modules of SUFFIX, as @PLATFORMS@ of a
-# template). The Octave package is followed by its entry for Octave's package index,
-# written beside it as NAME-VERSION.index.yaml.
+# template). The Octave package is followed by its entry for Octave's package index, written
+# beside it as NAME-VERSION.index.yaml when the url is given: the entry is the tarball's address.
 set -euo pipefail
 export LC_ALL=C TZ=UTC
 kind=$1 manifest=$2 out=$3
@@ -82,11 +83,14 @@ while IFS=$'\t' read -r what dest from; do
       cp "$from" "$top/$dest"
       ;;
     template)
+      mkdir -p "$(dirname "$top/$dest")"
       modules=$(module_lines) summaries=$(module_summaries)
       platforms=$(awk -F'\t' '$1 == "platform" { printf "  *%-9s %s\n", $2, $3 }' "$manifest")
       awk -v name="$name" -v version="$version" -v title="$title" -v url="$url" \
         -v depends="$depends" -v date="$date" -v year="$year" -v modules="$modules" \
-        -v summaries="$summaries" -v platforms="$platforms" '{
+        -v summaries="$summaries" -v platforms="$platforms" '
+        /^@IF_URL@/ { if (url == "") next; sub(/^@IF_URL@/, "") }
+        {
           gsub(/@NAME@/, name); gsub(/@VERSION@/, version); gsub(/@TITLE@/, title)
           gsub(/@URL@/, url); gsub(/@DEPENDS@/, depends); gsub(/@DATE@/, date)
           gsub(/@YEAR@/, year); gsub(/@MODULES@/, modules); gsub(/@SUMMARIES@/, summaries)
@@ -119,7 +123,13 @@ case "$kind" in
     tar --sort=name --mtime="@$epoch" --owner=0 --group=0 --numeric-owner --format=gnu \
       -C "$stage" -cf - "$(basename "$top")" | gzip -n -9 >"$file"
     # Its entry for Octave's package index: the url is where the tarball is to be published.
-    cat >"$out/$name-$version.index.yaml" <<ENTRY
+    index_entry=$out/$name-$version.index.yaml
+    if [ -z "$url" ]; then
+      rm -f "$index_entry"
+      echo "no package index entry: it needs the address where the releases are published;" \
+        "give it with cmake -DRELEASE_URL=https://..."
+    else
+      cat >"$index_entry" <<ENTRY
 - id: "$version"
   date: "$date"
   sha256: "$(sha256sum "$file" | cut -d' ' -f1)"
@@ -128,6 +138,7 @@ case "$kind" in
   - "$depends"
   - "pkg"
 ENTRY
+    fi
     ;;
   zip)
     file=$out
@@ -140,4 +151,4 @@ ENTRY
     exit 2
     ;;
 esac
-echo "$(sha256sum "$file" | cut -d' ' -f1)  $(basename "$file")"
+echo "wrote $file"

@@ -44,9 +44,20 @@ for i = 1:numel (host_tests)
   [passed, failed] = count (passed, failed, total > 0 && n == total,
                             sprintf ("%s: %d of %d", host_tests{i}, n, total));
 endfor
+## pkg test always succeeds, so its report is read: nothing fails and every file has tests. It
+## writes its log into the working folder, the fresh home.
+cd (getenv ("HOME"));
+report = evalc (sprintf ("pkg test %s", name));
+clean = ! isempty (regexp (report, "FAIL\\s+0\\n", "once")) ...
+        && ! isempty (regexp (report, "\\n0 \\(of [1-9]\\d*\\) \\.m files have no tests", "once"));
+[passed, failed] = count (passed, failed, clean,
+                          sprintf ("pkg test %s: every file tested, none failing:\n%s", name, report));
 ## The example the package installs, beside its functions but off the path.
 example = fullfile (installed.dir, "examples", "first_steps.m");
 [passed, failed] = count (passed, failed, exist (example, "file") == 2,
                           sprintf ("the package installs %s", example));
+readme = fullfile (installed.dir, "doc", "README");
+[passed, failed] = count (passed, failed, exist (readme, "file") == 2,
+                          sprintf ("the package installs its README as %s", readme));
 printf ("%d passed, %d failed\n", passed, failed);
 exit (double (failed > 0));
