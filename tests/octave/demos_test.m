@@ -13,7 +13,7 @@ if (strcmp (program_name (), "demos_test.m"))
   if (! isempty (args{1}))
     addpath (args{1});
   endif
-  demo_modules = args(2:end);
+  demo_modules = args(2:end)(:).';   ## argv is a column
 endif
 addpath (here);
 runs = [demo_modules, {fullfile(fileparts (fileparts (here)), "examples", "first_steps.m")}];
