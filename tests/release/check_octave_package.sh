@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Octave package in a fresh home folder and runs its checks there: help, pkg's and
 # citation's view of it, the package's own tests and the host-level tests against the installed
-# functions (check_octave_package.m); every demo and the example, headless, against the loaded
-# package (demos_test.m); then pkg uninstall.
+# functions (check_octave_package.m); that its modules hold no GNU unique symbol (which would
+# keep a module loaded after clear, so that one installed again in the same session would not
+# be loaded); every demo and the example, headless, against the loaded package (demos_test.m);
+# then pkg uninstall.
 # Usage: check_octave_package.sh OCTAVE_CLI TARBALL PACKAGE_NAME "MODULE..." DEMOS_TEST
 #        HOST_TEST_FILE...
 set -euo pipefail
@@ -16,6 +18,14 @@ run_octave() {
 status=0
 run_octave "$(dirname "$0")/check_octave_package.m" "$tarball" "$name" "$modules" "$@" \
   >"$home/log" 2>&1 || status=$?
+modules_built=$(find "$home" -name '*.oct')
+[ -n "$modules_built" ] || { status=1; echo "FAIL: no installed module" >>"$home/log"; }
+for module in $modules_built; do
+  if readelf -sW "$module" | grep -w UNIQUE >>"$home/log"; then
+    status=1
+    echo "FAIL: $module holds GNU unique symbols" >>"$home/log"
+  fi
+done
 run_octave --eval "pkg load $name; demo_modules = strsplit ('$modules'); source ('$demos')" \
   >>"$home/log" 2>&1 || status=$?
 run_octave --eval "pkg uninstall -local $name; exit (any (strcmp (cellfun (@(d) d.name, \
