@@ -13,7 +13,8 @@ if(SANITIZERS AND BUILD_OCTAVE_MODULES)
 endif()
 
 # require_program(<variable> <what is left out> [FOR_RELEASE] NAMES <names>...): find_program,
-# and when nothing is found a STATUS line saying what is left out, or a configure error when
+# and when nothing is found a STATUS line saying what this build leaves out without it (a
+# smaller build is a choice the defaults make, not a failure), or a configure error when
 # REQUIRE_EVERY_HOST is on (or, for a program the release files need, REQUIRE_RELEASE_TOOLCHAINS).
 function(require_program variable what_is_left_out)
   cmake_parse_arguments(ARG "FOR_RELEASE" "" "NAMES" ${ARGN})
@@ -27,5 +28,6 @@ function(require_program variable what_is_left_out)
                         "(bash scripts/run.sh test or release does) or configure with "
                         "-DREQUIRE_EVERY_HOST=OFF -DREQUIRE_RELEASE_TOOLCHAINS=OFF")
   endif()
-  message(STATUS "${names} not found: ${what_is_left_out}")
+  message(STATUS "Without ${names}: ${what_is_left_out} (-DREQUIRE_EVERY_HOST=ON would stop "
+                 "here instead)")
 endfunction()
