@@ -5,78 +5,200 @@
 # and the MATLAB zip, into build/release). Installs what is missing from Debian's packages
 # first; safe to run again.
 set -euo pipefail
+
+# Debian's package manager serialises itself with fcntl locks: dpkg's (its front end's and its
+# own), apt's on the package lists (apt-get update) and on the downloaded packages. apt-get's
+# DPkg::Lock::Timeout waits for dpkg's two alone (apt 2.6: update and the download stop at once
+# with exit 100), and dpkg --add-architecture takes none, so we wait for all four ourselves.
+apt_locks=(/var/lib/dpkg/lock-frontend /var/lib/dpkg/lock /var/lib/apt/lists/lock
+  /var/cache/apt/archives/lock)
+# How long another apt may keep them before we give up.
+apt_lock_patience=1800
+
+# lock_holder FILE...: "PID FILE" for a process that holds an fcntl lock on one of the files,
+# nothing when they are all free. flock(1) cannot see these locks, and a fresh machine has no
+# lsof or fuser: /proc/locks names each lock's holder and inode, and the holder must have the
+# file open too (an inode number alone may repeat across file systems).
+lock_holder() {
+  local file inode entry pid fd locks
+  # Read at once: other processes take and let go of locks while we look.
+  locks=$(</proc/locks)
+  for file in "$@"; do
+    [ -e "$file" ] || continue
+    file=$(readlink -f "$file")
+    inode=$(stat -c %i "$file")
+    while read -ra entry; do
+      # "N: POSIX ADVISORY WRITE PID MAJOR:MINOR:INODE START END"; a waiter's line has "->"
+      # after N: and holds nothing (and no locks at all read as one empty line).
+      if [ ${#entry[@]} -lt 6 ] || [ "${entry[1]}" = "->" ] || [ "${entry[5]##*:}" != "$inode" ]; then
+        continue
+      fi
+      pid=${entry[4]}
+      for fd in /proc/"$pid"/fd/*; do
+        if [ "$(readlink "$fd" 2>/dev/null)" = "$file" ]; then
+          echo "$pid $file"
+          return 0
+        fi
+      done
+    done <<<"$locks"
+  done
+}
+
+# wait_for_locks FILE...: returns once no process holds a lock on the files, saying once what it
+# waits for; stops the script when one is held longer than apt_lock_patience.
+wait_for_locks() {
+  local holder pid file said='' start=$SECONDS
+  while holder=$(lock_holder "$@") && [ -n "$holder" ]; do
+    read -r pid file <<<"$holder"
+    if [ -z "$said" ]; then
+      echo "waiting for $file, held by process $pid ($(cat /proc/"$pid"/comm 2>/dev/null ||
+        echo gone)): another apt or dpkg is at work (on a fresh machine, the unattended upgrades)"
+      said=yes
+    fi
+    if [ $((SECONDS - start)) -ge "$apt_lock_patience" ]; then
+      echo "$file is still held by process $pid after $apt_lock_patience s: let it finish (or stop it) and run again" >&2
+      exit 1
+    fi
+    sleep 1
+  done
+}
+
+# Sourced (as the set-up's tests do), the script defines the functions above and stops here.
+if [ "${BASH_SOURCE[0]}" != "$0" ]; then
+  return 0
+fi
+
 cd "$(dirname "$0")/.."
-top=$PWD
 mode=${1:-}
 case "$mode" in
   demo | test | windows | release) ;;
   *) echo "usage: $0 demo|test|windows|release" >&2; exit 2 ;;
 esac
 
+# apt_step <command>...: the command once the package manager is free, its output into the log;
+# another apt that takes a lock between our wait and the command makes it fail before it changes
+# anything ("Could not get lock"), so then we wait again. Any other failure stops the script with
+# the log's last lines.
+apt_log=$PWD/build/apt.log
+apt_step() {
+  local lines start=$SECONDS
+  while true; do
+    wait_for_locks "${apt_locks[@]}"
+    lines=$(wc -l <"$apt_log")
+    if "$@" >>"$apt_log" 2>&1; then
+      return 0
+    fi
+    if ! tail -n +$((lines + 1)) "$apt_log" | grep -q '^E: Could not get lock' ||
+      [ $((SECONDS - start)) -ge "$apt_lock_patience" ]; then
+      echo "$* failed; the last lines of its output ($apt_log):" >&2
+      tail -n 20 "$apt_log" >&2
+      exit 1
+    fi
+    sleep 1
+  done
+}
+
 # The clang of the sanitizer and fuzzing build, with its fuzzer runtime of the same version.
 clang_version=14
-packages=(cmake make g++ pkg-config libgmp-dev libgtest-dev libbenchmark-dev octave liboctave-dev
-  python3-numpy python3-scipy python3-dask python3-pytest python3-pip python3-venv python3-dev
-  python3-setuptools python3-wheel python3-build)
+# What every build needs, the demo's among them.
+packages=(cmake make g++ pkg-config libgmp-dev octave liboctave-dev)
+# What the tests, the benchmarks and the Python package need besides.
+development_packages=(libgtest-dev libbenchmark-dev python3-numpy python3-scipy python3-dask
+  python3-pytest python3-pip python3-venv python3-dev python3-setuptools python3-wheel
+  python3-build)
 release_packages=(g++-mingw-w64-i686 g++-mingw-w64-x86-64 zip texinfo)
 # Octave draws the demos' figures without a display through gnuplot, with these fonts.
 figure_packages=(gnuplot-nox fonts-dejavu-core fonts-freefont-otf)
 case "$mode" in
   test)
-    packages+=("${release_packages[@]}" "clang-$clang_version" "libclang-rt-$clang_version-dev"
-      valgrind wine wine32:i386 wine64 unzip clang-format "${figure_packages[@]}"
-      g++-aarch64-linux-gnu qemu-user libgmp-dev:arm64 libgtest-dev:arm64)
+    packages+=("${development_packages[@]}" "${release_packages[@]}" "clang-$clang_version"
+      "libclang-rt-$clang_version-dev" valgrind wine wine32:i386 wine64 unzip clang-format
+      "${figure_packages[@]}" g++-aarch64-linux-gnu qemu-user libgmp-dev:arm64
+      libgtest-dev:arm64)
     ;;
   demo) packages+=("${figure_packages[@]}") ;;
-  windows) packages+=(g++-mingw-w64-i686 g++-mingw-w64-x86-64) ;;
-  release) packages+=("${release_packages[@]}") ;;
+  windows) packages+=("${development_packages[@]}" g++-mingw-w64-i686 g++-mingw-w64-x86-64) ;;
+  release) packages+=("${development_packages[@]}" "${release_packages[@]}") ;;
 esac
+# Why a package of another architecture is wanted.
+declare -A architecture_use=([i386]="wine's 32-bit half" [arm64]="the 64-bit ARM tests' libraries")
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
     missing+=("$package")
 done
 if [ ${#missing[@]} -gt 0 ]; then
-  echo "installing: ${missing[*]}"
-  # Packages of another architecture (wine's 32-bit half, the ARM tests' libraries).
+  mkdir -p build
+  : >"$apt_log"
+  echo "installing what is missing from Debian's packages; apt's and dpkg's output goes to $apt_log"
   for architecture in $(printf '%s\n' "${missing[@]}" | sed -n 's/.*:\([a-z0-9]*\)$/\1/p' | sort -u); do
-    dpkg --print-foreign-architectures | grep -qx "$architecture" ||
-      dpkg --add-architecture "$architecture"
+    if ! dpkg --print-foreign-architectures | grep -qx "$architecture"; then
+      echo "adding the package architecture $architecture (for ${architecture_use[$architecture]:-its packages})"
+      apt_step dpkg --add-architecture "$architecture"
+    fi
   done
-  apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  echo "updating the package lists from Debian (apt-get update)"
+  apt_step apt-get update
+  echo "installing ${#missing[@]} packages from Debian, with what they depend on: ${missing[*]}"
+  apt_step env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends \
+    "${missing[@]}"
 fi
 
 jobs=$(nproc)
+# Each configure names every part, on or off, so that build/ gets this command's parts whichever
+# command ran there last. The demo takes only the Octave modules (in build/ all the same, where
+# the README points users to them and where a later test run finds them built); the other
+# commands take every part.
+parts=(-DBUILD_OCTAVE_MODULES=ON -DBUILD_MATLAB_MODULES=ON -DBUILD_PYTHON_PACKAGE=ON
+  -DBUILD_RELEASE_FILES=ON -DBUILD_TESTING=ON -DBUILD_BENCHMARKS=ON)
+if [ "$mode" = demo ]; then
+  parts=(-DBUILD_OCTAVE_MODULES=ON -DBUILD_MATLAB_MODULES=OFF -DBUILD_PYTHON_PACKAGE=OFF
+    -DBUILD_RELEASE_FILES=OFF -DBUILD_TESTING=OFF -DBUILD_BENCHMARKS=OFF)
+  echo "left out: the other host's modules (Windows and Linux), the Python package, the release files," \
+    "the tests and the benchmarks, which the demo does not need; bash scripts/run.sh test builds them"
+fi
 # The test command wants every host's suite, and the release command every release file: a
 # missing host or toolchain stops the configure.
 require_every_host=OFF require_release_toolchains=OFF
 if [ "$mode" = test ]; then require_every_host=ON; fi
 if [ "$mode" = release ]; then require_release_toolchains=ON; fi
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DREQUIRE_EVERY_HOST=$require_every_host \
-  -DREQUIRE_RELEASE_TOOLCHAINS=$require_release_toolchains -DCLANG_CXX="clang++-$clang_version"
-if [ "$mode" = windows ]; then
-  cmake --build build -j "$jobs" --target windows32 windows64
-  ls -l build/windows32/modules/*.mexw32 build/windows64/modules/*.mexw64
-  exit 0
-fi
-if [ "$mode" = release ]; then
-  cmake --build build -j "$jobs" --target release
-  exit 0
-fi
+# The tests' clang is named on every configure too (a build without the tests leaves it unused,
+# and that is no news).
+cmake -S . -B build --no-warn-unused-cli -DCMAKE_BUILD_TYPE=Release "${parts[@]}" \
+  -DREQUIRE_EVERY_HOST=$require_every_host -DREQUIRE_RELEASE_TOOLCHAINS=$require_release_toolchains \
+  -DCLANG_CXX="clang++-$clang_version"
+case "$mode" in
+  demo)
+    cmake --build build -j "$jobs" --target demo
+    exit 0
+    ;;
+  windows)
+    cmake --build build -j "$jobs" --target windows32 windows64
+    ls -l build/windows32/modules/*.mexw32 build/windows64/modules/*.mexw64
+    exit 0
+    ;;
+  release)
+    cmake --build build -j "$jobs" --target release
+    exit 0
+    ;;
+esac
 cmake --build build -j "$jobs"
-
-if [ "$mode" = demo ]; then
-  cmake --build build --target demo
-  exit 0
-fi
-
 ctest --test-dir build --output-on-failure -j "$jobs"
 
-# The unit and gateway tests again under AddressSanitizer and UndefinedBehaviorSanitizer, and a
-# minute of libFuzzer on each gateway from its seed corpus.
+# The unit and gateway tests again under AddressSanitizer and UndefinedBehaviorSanitizer, and
+# libFuzzer on each gateway from its seed corpus. The release files are the main build's (packed
+# by a script, nothing for the sanitizers), and the Python package too (its extension would load
+# into an uninstrumented interpreter).
+fuzz_seconds=60
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER="clang++-$clang_version" \
-  -DSANITIZERS=address,undefined -DBUILD_FUZZERS=ON -DFUZZ_SECONDS=60 \
-  -DBUILD_OCTAVE_MODULES=OFF -DBUILD_BENCHMARKS=OFF -DBUILD_MATLAB_MODULES=OFF
+  -DSANITIZERS=address,undefined -DBUILD_FUZZERS=ON -DFUZZ_SECONDS=$fuzz_seconds \
+  -DBUILD_OCTAVE_MODULES=OFF -DBUILD_MATLAB_MODULES=OFF -DBUILD_PYTHON_PACKAGE=OFF \
+  -DBUILD_RELEASE_FILES=OFF -DBUILD_TESTING=ON -DBUILD_BENCHMARKS=OFF
 cmake --build build-sanitize -j "$jobs"
+# The fuzzers print nothing until they stop, so say how long that takes.
+fuzzers=$(ctest --test-dir build-sanitize -N -R '^fuzz_' | sed -n 's/^Total Tests: //p')
+side_by_side=$((fuzzers < jobs ? fuzzers : jobs))
+rounds=$(((fuzzers + side_by_side - 1) / side_by_side))
+echo "the sanitized tests, and $fuzz_seconds s of fuzzing for each of the $fuzzers gateways," \
+  "$side_by_side side by side: after the quick tests, about $((rounds * fuzz_seconds)) s without output"
 ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
