@@ -77,22 +77,27 @@ esac
 
 # apt_step <command>...: the command once the package manager is free, its output into the log;
 # another apt that takes a lock between our wait and the command makes it fail before it changes
-# anything ("Could not get lock"), so then we wait again. Any other failure stops the script with
-# the log's last lines.
+# anything ("Could not get lock"), so then we wait again, saying so with apt's own words (should
+# our look at the locks have missed it). Any other failure stops the script with the log's last
+# lines.
 apt_log=$PWD/build/apt.log
 apt_step() {
-  local lines start=$SECONDS
+  local lines locked said='' start=$SECONDS
   while true; do
     wait_for_locks "${apt_locks[@]}"
     lines=$(wc -l <"$apt_log")
     if "$@" >>"$apt_log" 2>&1; then
       return 0
     fi
-    if ! tail -n +$((lines + 1)) "$apt_log" | grep -q '^E: Could not get lock' ||
-      [ $((SECONDS - start)) -ge "$apt_lock_patience" ]; then
+    locked=$(tail -n +$((lines + 1)) "$apt_log" | sed -n 's/^E: \(Could not get lock .*\)/\1/p;T;q')
+    if [ -z "$locked" ] || [ $((SECONDS - start)) -ge "$apt_lock_patience" ]; then
       echo "$* failed; the last lines of its output ($apt_log):" >&2
       tail -n 20 "$apt_log" >&2
       exit 1
+    fi
+    if [ -z "$said" ]; then
+      echo "waiting for another apt or dpkg: $locked"
+      said=yes
     fi
     sleep 1
   done
@@ -139,7 +144,9 @@ if [ ${#missing[@]} -gt 0 ]; then
   done
   echo "updating the package lists from Debian (apt-get update)"
   apt_step apt-get update
-  echo "installing ${#missing[@]} packages from Debian, with what they depend on: ${missing[*]}"
+  count="${#missing[@]} packages"
+  if [ ${#missing[@]} -eq 1 ]; then count="1 package"; fi
+  echo "installing $count from Debian (and their dependencies): ${missing[*]}"
   apt_step env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends \
     "${missing[@]}"
 fi
@@ -151,9 +158,12 @@ jobs=$(nproc)
 # commands take every part.
 parts=(-DBUILD_OCTAVE_MODULES=ON -DBUILD_MATLAB_MODULES=ON -DBUILD_PYTHON_PACKAGE=ON
   -DBUILD_RELEASE_FILES=ON -DBUILD_TESTING=ON -DBUILD_BENCHMARKS=ON)
+# The tests' clang (a build without them would warn of an unused variable).
+clang=(-DCLANG_CXX="clang++-$clang_version")
 if [ "$mode" = demo ]; then
   parts=(-DBUILD_OCTAVE_MODULES=ON -DBUILD_MATLAB_MODULES=OFF -DBUILD_PYTHON_PACKAGE=OFF
     -DBUILD_RELEASE_FILES=OFF -DBUILD_TESTING=OFF -DBUILD_BENCHMARKS=OFF)
+  clang=()
   echo "left out: the other host's modules (Windows and Linux), the Python package, the release files," \
     "the tests and the benchmarks, which the demo does not need; bash scripts/run.sh test builds them"
 fi
@@ -162,11 +172,8 @@ fi
 require_every_host=OFF require_release_toolchains=OFF
 if [ "$mode" = test ]; then require_every_host=ON; fi
 if [ "$mode" = release ]; then require_release_toolchains=ON; fi
-# The tests' clang is named on every configure too (a build without the tests leaves it unused,
-# and that is no news).
-cmake -S . -B build --no-warn-unused-cli -DCMAKE_BUILD_TYPE=Release "${parts[@]}" \
-  -DREQUIRE_EVERY_HOST=$require_every_host -DREQUIRE_RELEASE_TOOLCHAINS=$require_release_toolchains \
-  -DCLANG_CXX="clang++-$clang_version"
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release "${parts[@]}" -DREQUIRE_EVERY_HOST=$require_every_host \
+  -DREQUIRE_RELEASE_TOOLCHAINS=$require_release_toolchains "${clang[@]}"
 case "$mode" in
   demo)
     cmake --build build -j "$jobs" --target demo
