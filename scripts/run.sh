@@ -190,6 +190,11 @@ case "$mode" in
     ;;
 esac
 cmake --build build -j "$jobs"
+# ctest names each test as it ends, and the longest, a whole build of its own, ends well after
+# the rest.
+tests=$(ctest --test-dir build -N | sed -n 's/^Total Tests: //p')
+echo "running the $tests tests, $jobs side by side: the last, a copied module's whole build and" \
+  "suite, ends a minute or more after the others, without output meanwhile"
 ctest --test-dir build --output-on-failure -j "$jobs"
 
 # The unit and gateway tests again under AddressSanitizer and UndefinedBehaviorSanitizer, and
