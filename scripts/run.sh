@@ -52,7 +52,7 @@ wait_for_locks() {
     read -r pid file <<<"$holder"
     if [ -z "$said" ]; then
       echo "waiting for $file, held by process $pid ($(cat /proc/"$pid"/comm 2>/dev/null ||
-        echo gone)): another apt or dpkg is at work (on a fresh machine, the unattended upgrades)"
+        echo gone)): another apt or dpkg is at work (on a fresh machine, often the unattended upgrades)"
       said=yes
     fi
     if [ $((SECONDS - start)) -ge "$apt_lock_patience" ]; then
