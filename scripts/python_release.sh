@@ -106,4 +106,5 @@ unpacked=$(ls -d "$work"/unpacked/*/)
   > "$work/wheel.log" 2>&1 || { cat "$work/wheel.log" >&2; exit 1; }
 wheel=$(normalize wheel "$(ls "$work"/wheel/*.whl)" "$out_dir")
 
-(cd "$out_dir" && sha256sum "$(basename "$sdist")" "$(basename "$wheel")")
+echo "wrote $sdist"
+echo "wrote $wheel"
