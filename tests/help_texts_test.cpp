@@ -10,7 +10,6 @@
 #include <regex>
 #include <sstream>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "endresid_call.h"
@@ -89,15 +88,16 @@ TEST(HelpTexts, EndresidStatesItsShapesCountsAndConstant) {
                 {"the constant", R"(the constant (\d+))", static_cast<long>(residual_constant)}});
 }
 
-// The helps name entries from 0 (p_0, q_15, P_k) and the host indexes from 1: each help says
-// how the two meet, and every example it gives of that, "p_13 is p(14)", adds one.
+// The helps name entries from 0 (p_0, q_15, P_k) and the host indexes from 1: every module's
+// help says how the two meet ("p_k is p(k+1)", or "P_k is column k+1"), and every example it
+// gives of that, "p_13 is p(14)", adds one.
 TEST(HelpTexts, EachHelpSaysHowItsNamesMeetTheHostsIndices) {
+  const std::regex rule(R"(\b([A-Za-z])_k is (\1\(k\+1\)|column k\+1))");
   const std::regex example(R"(\b([A-Za-z])_(\d+) is \1\((\d+)\))");
-  for (const auto& [module, rule] :
-       {std::pair{"endseries", "p_k is p(k+1)"}, std::pair{"endresid", "q_k is q(k+1)"},
-        std::pair{"legendre", "P_k is column k+1"}}) {
+  std::istringstream modules(MODULES);
+  for (std::string module; modules >> module;) {
     const std::string help = help_of(module);
-    EXPECT_NE(help.find(rule), std::string::npos) << module << " help does not say " << rule;
+    EXPECT_TRUE(std::regex_search(help, rule)) << module << " help does not say how p_k is p(k+1)";
     for (auto it = std::sregex_iterator(help.begin(), help.end(), example);
          it != std::sregex_iterator(); ++it)
       EXPECT_EQ(std::stol((*it)[3]), std::stol((*it)[2]) + 1) << module << ": " << it->str();
