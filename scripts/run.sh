@@ -72,7 +72,8 @@ cd "$(dirname "$0")/.."
 mode=${1:-}
 case "$mode" in
   demo | test | windows | release) ;;
-  *) echo "usage: $0 demo|test|windows|release" >&2; exit 2 ;;
+  test-on) [ $# -eq 2 ] || { echo "usage: $0 test-on bookworm|trixie|forky" >&2; exit 2; } ;;
+  *) echo "usage: $0 demo|test|windows|release, or $0 test-on bookworm|trixie|forky" >&2; exit 2 ;;
 esac
 
 # apt_step <command>...: the command once the package manager is free, its output into the log;
@@ -103,27 +104,46 @@ apt_step() {
   done
 }
 
-# The clang of the sanitizer and fuzzing build, with its fuzzer runtime of the same version.
-clang_version=14
+# The systems whose package names this script knows: Debian 12, 13 and testing. Their names
+# agree (octave-dev is the real package on each, and clang with libclang-rt-dev is each release's
+# default clang with its fuzzer runtime); another system is refused before apt-get is asked.
+debian_release=$( (. /etc/os-release 2>/dev/null && echo "${ID:-}:${VERSION_CODENAME:-}") || true)
+case "$debian_release" in
+  debian:bookworm | debian:trixie | debian:forky) ;;
+  *)
+    echo "this script sets up Debian 12 (bookworm), Debian 13 (trixie) and Debian testing (forky);" \
+      "this system's /etc/os-release says ${debian_release:-nothing}: install the packages it names" \
+      "by hand and build with CMake (see the README)" >&2
+    exit 2
+    ;;
+esac
+# wine, which runs the Windows modules in the tests, is not in testing today (forky): there the
+# modules are built and their tables checked, and they run on the stable releases.
+wine_packages=(wine wine32:i386 wine64) run_windows_modules=ON
+if [ "$debian_release" = debian:forky ]; then
+  wine_packages=() run_windows_modules=OFF
+fi
 # What every build needs, the demo's among them.
-packages=(cmake make g++ pkg-config libgmp-dev octave liboctave-dev)
+packages=(cmake make g++ pkg-config libgmp-dev octave octave-dev)
 # What the tests, the benchmarks and the Python package need besides.
 development_packages=(libgtest-dev libbenchmark-dev python3-numpy python3-scipy python3-dask
-  python3-pytest python3-pip python3-venv python3-dev python3-setuptools python3-wheel
+  python3-pytest python3-pip git python3-venv python3-dev python3-setuptools python3-wheel
   python3-build)
 release_packages=(g++-mingw-w64-i686 g++-mingw-w64-x86-64 zip texinfo)
 # Octave draws the demos' figures without a display through gnuplot, with these fonts.
 figure_packages=(gnuplot-nox fonts-dejavu-core fonts-freefont-otf)
 case "$mode" in
   test)
-    packages+=("${development_packages[@]}" "${release_packages[@]}" "clang-$clang_version"
-      "libclang-rt-$clang_version-dev" valgrind wine wine32:i386 wine64 unzip clang-format
+    packages+=("${development_packages[@]}" "${release_packages[@]}" clang
+      libclang-rt-dev valgrind "${wine_packages[@]}" unzip clang-format
       "${figure_packages[@]}" g++-aarch64-linux-gnu qemu-user libgmp-dev:arm64
       libgtest-dev:arm64)
     ;;
   demo) packages+=("${figure_packages[@]}") ;;
   windows) packages+=("${development_packages[@]}" g++-mingw-w64-i686 g++-mingw-w64-x86-64) ;;
   release) packages+=("${development_packages[@]}" "${release_packages[@]}") ;;
+  # The tree installs its own packages; here only what makes it and copies the sources.
+  test-on) packages=(debootstrap git) ;;
 esac
 # Why a package of another architecture is wanted.
 declare -A architecture_use=([i386]="wine's 32-bit half" [arm64]="the 64-bit ARM tests' libraries")
@@ -151,6 +171,10 @@ if [ ${#missing[@]} -gt 0 ]; then
     "${missing[@]}"
 fi
 
+if [ "$mode" = test-on ]; then
+  exec bash scripts/debian_tree.sh "$2"
+fi
+
 jobs=$(nproc)
 # Each configure names every part, on or off, so that build/ gets this command's parts whichever
 # command ran there last. The demo takes only the Octave modules (in build/ all the same, where
@@ -159,7 +183,7 @@ jobs=$(nproc)
 parts=(-DBUILD_OCTAVE_MODULES=ON -DBUILD_MATLAB_MODULES=ON -DBUILD_PYTHON_PACKAGE=ON
   -DBUILD_RELEASE_FILES=ON -DBUILD_TESTING=ON -DBUILD_BENCHMARKS=ON)
 # The tests' clang (a build without them would warn of an unused variable).
-clang=(-DCLANG_CXX="clang++-$clang_version")
+clang=(-DCLANG_CXX=clang++)
 if [ "$mode" = demo ]; then
   parts=(-DBUILD_OCTAVE_MODULES=ON -DBUILD_MATLAB_MODULES=OFF -DBUILD_PYTHON_PACKAGE=OFF
     -DBUILD_RELEASE_FILES=OFF -DBUILD_TESTING=OFF -DBUILD_BENCHMARKS=OFF)
@@ -173,7 +197,8 @@ require_every_host=OFF require_release_toolchains=OFF
 if [ "$mode" = test ]; then require_every_host=ON; fi
 if [ "$mode" = release ]; then require_release_toolchains=ON; fi
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release "${parts[@]}" -DREQUIRE_EVERY_HOST=$require_every_host \
-  -DREQUIRE_RELEASE_TOOLCHAINS=$require_release_toolchains "${clang[@]}"
+  -DREQUIRE_RELEASE_TOOLCHAINS=$require_release_toolchains -DRUN_WINDOWS_MODULES=$run_windows_modules \
+  "${clang[@]}"
 case "$mode" in
   demo)
     cmake --build build -j "$jobs" --target demo
@@ -202,7 +227,7 @@ ctest --test-dir build --output-on-failure -j "$jobs"
 # by a script, nothing for the sanitizers), and the Python package too (its extension would load
 # into an uninstrumented interpreter).
 fuzz_seconds=60
-cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER="clang++-$clang_version" \
+cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
   -DSANITIZERS=address,undefined -DBUILD_FUZZERS=ON -DFUZZ_SECONDS=$fuzz_seconds \
   -DBUILD_OCTAVE_MODULES=OFF -DBUILD_MATLAB_MODULES=OFF -DBUILD_PYTHON_PACKAGE=OFF \
   -DBUILD_RELEASE_FILES=OFF -DBUILD_TESTING=ON -DBUILD_BENCHMARKS=OFF

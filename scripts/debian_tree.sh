@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# run.sh test-on RELEASE: the test command in a Debian tree of that release, made by debootstrap
+# from Debian's own packages under build/debian/RELEASE and kept there for the next run. The
+# sources are copied afresh (the files git tracks or would, as one commit, as a clean clone
+# has them), and the tree's own run.sh test installs there what the suite needs.
+# Usage: debian_tree.sh RELEASE [COMMAND...]: without a command, run.sh test in a fresh copy;
+# with one, that command in the tree (as root, in /), for a look around.
+set -euo pipefail
+source_dir=$(cd "$(dirname "$0")/.." && pwd)
+release=${1:-}
+shift || true
+# The Debian mirror this machine's apt takes its packages from (its deb822 sources or its
+# sources.list), so that the tree comes from the same place.
+mirror=$( (sed -n 's/^URIs: *\([^ ]*\).*/\1/p' /etc/apt/sources.list.d/*.sources 2>/dev/null
+  sed -n 's/^deb \(\[[^]]*\] \)\{0,1\}\([^ ]*\) .*/\2/p' /etc/apt/sources.list 2>/dev/null) |
+  grep -m 1 '/debian/\{0,1\}$' || true)
+if [ -z "$mirror" ]; then
+  echo "this machine's apt sources name no Debian mirror (a URI ending in /debian) for the tree" >&2
+  exit 1
+fi
+case "$release" in
+  bookworm | trixie) script=$release ;;
+  # Testing's debootstrap script is sid's (debootstrap of an older Debian has none by its name).
+  forky) script=sid ;;
+  *)
+    echo "usage: run.sh test-on bookworm|trixie|forky" >&2
+    exit 2
+    ;;
+esac
+tree=$source_dir/build/debian/$release
+
+# A tree that debootstrap finished has no debootstrap/ folder left inside.
+if [ -x "$tree/usr/bin/apt-get" ] && [ ! -e "$tree/debootstrap" ]; then
+  echo "reusing the Debian $release tree in build/debian/$release ($(du -sh --one-file-system "$tree" | cut -f1));" \
+    "remove that folder to start from a new one"
+else
+  rm -rf --one-file-system "$tree"
+  mkdir -p "$tree"
+  echo "making a Debian $release tree in build/debian/$release with debootstrap (a few minutes, about 300 MB;" \
+    "the suite's packages then take about 4 GB); its output goes to build/debian/$release.log"
+  if ! debootstrap --variant=minbase "$release" "$tree" "$mirror" \
+    "/usr/share/debootstrap/scripts/$script" >"$tree.log" 2>&1; then
+    echo "debootstrap failed; the last lines of its output ($tree.log):" >&2
+    tail -n 20 "$tree.log" >&2
+    exit 1
+  fi
+fi
+# Testing's package lists are served as a snapshot whose Valid-Until date may have passed; a
+# stable release carries no such date, so the setting changes nothing there.
+echo 'Acquire::Check-Valid-Until "false";' >"$tree/etc/apt/apt.conf.d/90snapshot-lists"
+cp /etc/resolv.conf "$tree/etc/resolv.conf" 2>/dev/null || true
+
+# in_tree COMMAND...: the command in the tree, in a mount namespace of its own, so that the
+# kernel's file systems mounted for it go with it, however it ends.
+in_tree() {
+  unshare --mount --propagation private -- /bin/sh -c '
+    tree=$1; shift
+    mount -t proc proc "$tree/proc" && mount --rbind /dev "$tree/dev" &&
+      mount --rbind /sys "$tree/sys" && mount -t tmpfs tmpfs "$tree/tmp" || exit 1
+    exec chroot "$tree" /usr/bin/env -i HOME=/root PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+      LANG=C.UTF-8 TERM=dumb CI="${CI:-}" "$@"' in_tree "$tree" "$@"
+}
+
+if [ $# -gt 0 ]; then
+  in_tree "$@"
+  exit $?
+fi
+
+# The sources as one commit of the files git tracks or would, dated as the sources' own last
+# commit, so that the release files' dates agree with a build outside.
+copy=$tree/root/legendremodes
+rm -rf --one-file-system "$copy"
+mkdir -p "$copy"
+if git -C "$source_dir" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  (cd "$source_dir" && git ls-files -z --cached --others --exclude-standard |
+    tar --null -T - --ignore-failed-read -cf - 2>/dev/null) | tar -C "$copy" -xf -
+  date=$(git -C "$source_dir" log -1 --format=%cI 2>/dev/null || date -u +%FT%TZ)
+else
+  tar -C "$source_dir" --exclude='./build*' -cf - . | tar -C "$copy" -xf -
+  date=$(date -u +%FT%TZ)
+fi
+(cd "$copy" && git init -q && git add -A &&
+  GIT_AUTHOR_DATE=$date GIT_COMMITTER_DATE=$date git -c user.name=copy -c user.email=copy@localhost \
+    commit -qm "the sources as tested on Debian $release")
+echo "the sources copied into the tree; running the test command there (Debian $release)"
+start=$SECONDS
+in_tree /bin/bash -c 'cd /root/legendremodes && exec bash scripts/run.sh test'
+echo "the test command passed on Debian $release in $((SECONDS - start)) s"
