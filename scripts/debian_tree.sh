@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# run.sh test-on RELEASE: the test command in a Debian tree of that release, made by debootstrap
-# from Debian's own packages under build/debian/RELEASE and kept there for the next run. The
-# sources are copied afresh (the files git tracks or would, as one commit, as a clean clone
-# has them), and the tree's own run.sh test installs there what the suite needs.
-# Usage: debian_tree.sh RELEASE [COMMAND...]: without a command, run.sh test in a fresh copy;
-# with one, that command in the tree (as root, in /), for a look around.
+# run.sh test-on RELEASE: the tests of one system (run.sh test-system) in a Debian tree of that
+# release, made by debootstrap from Debian's own packages under build/debian/RELEASE and kept
+# there for the next run. The sources are copied afresh (the files git tracks or would, as one
+# commit, as a clean clone has them), and the tree's own run.sh installs there what it needs.
+# Usage: debian_tree.sh RELEASE: run.sh test-system in a fresh copy of the sources;
+#        debian_tree.sh RELEASE COMMAND...: that command in the tree (as root, in /);
+#        debian_tree.sh RELEASE --numpy-headers: NumPy's C headers of that release (installed in
+# the tree when missing), whose folder it prints: Debian 12 builds its wheel against Debian 13's
+# NumPy 2 headers, so that the wheel imports under NumPy 1 and 2 alike.
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 release=${1:-}
@@ -32,12 +35,12 @@ tree=$source_dir/build/debian/$release
 # A tree that debootstrap finished has no debootstrap/ folder left inside.
 if [ -x "$tree/usr/bin/apt-get" ] && [ ! -e "$tree/debootstrap" ]; then
   echo "reusing the Debian $release tree in build/debian/$release ($(du -sh --one-file-system "$tree" | cut -f1));" \
-    "remove that folder to start from a new one"
+    "remove that folder to start from a new one" >&2
 else
   rm -rf --one-file-system "$tree"
   mkdir -p "$tree"
   echo "making a Debian $release tree in build/debian/$release with debootstrap (a few minutes, about 300 MB;" \
-    "the suite's packages then take about 4 GB); its output goes to build/debian/$release.log"
+    "the suite's packages then take about 4 GB); its output goes to build/debian/$release.log" >&2
   if ! debootstrap --variant=minbase "$release" "$tree" "$mirror" \
     "/usr/share/debootstrap/scripts/$script" >"$tree.log" 2>&1; then
     echo "debootstrap failed; the last lines of its output ($tree.log):" >&2
@@ -61,6 +64,16 @@ in_tree() {
       LANG=C.UTF-8 TERM=dumb CI="${CI:-}" "$@"' in_tree "$tree" "$@"
 }
 
+if [ "${1:-}" = --numpy-headers ]; then
+  headers=usr/lib/python3/dist-packages/numpy/_core/include
+  if [ ! -e "$tree/$headers/numpy/ndarrayobject.h" ]; then
+    echo "installing NumPy's headers in the Debian $release tree (python3-numpy)" >&2
+    in_tree /bin/sh -c 'apt-get update && DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends python3-numpy' \
+      >"$tree.log" 2>&1 || { tail -n 20 "$tree.log" >&2; exit 1; }
+  fi
+  echo "$tree/$headers"
+  exit 0
+fi
 if [ $# -gt 0 ]; then
   in_tree "$@"
   exit $?
@@ -82,7 +95,7 @@ fi
 (cd "$copy" && git init -q && git add -A &&
   GIT_AUTHOR_DATE=$date GIT_COMMITTER_DATE=$date git -c user.name=copy -c user.email=copy@localhost \
     commit -qm "the sources as tested on Debian $release")
-echo "the sources copied into the tree; running the test command there (Debian $release)"
+echo "the sources copied into the tree; running run.sh test-system there (Debian $release)"
 start=$SECONDS
-in_tree /bin/bash -c 'cd /root/legendremodes && exec bash scripts/run.sh test'
-echo "the test command passed on Debian $release in $((SECONDS - start)) s"
+in_tree /bin/bash -c 'cd /root/legendremodes && exec bash scripts/run.sh test-system'
+echo "the tests of Debian $release passed in $((SECONDS - start)) s"

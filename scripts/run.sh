@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Builds the modules and runs them: `run.sh demo` (every module's demo in Octave, its figures
-# into build/demo), `run.sh test` (every test), `run.sh windows` (just the Windows modules, into
-# build/windows32/modules and build/windows64/modules) or `run.sh release` (the Octave package
-# and the MATLAB zip, into build/release). Installs what is missing from Debian's packages
-# first; safe to run again.
+# into build/demo), `run.sh test` (every test), `run.sh test-system` (every test of this system's
+# own tools: all but the Windows modules under wine and the runs on other processors under qemu),
+# `run.sh test-on RELEASE` (test-system in a Debian tree of that release, see debian_tree.sh),
+# `run.sh windows` (just the Windows modules, into build/windows32/modules and
+# build/windows64/modules) or `run.sh release` (the Octave package and the MATLAB zip, into
+# build/release). Installs what is missing from Debian's packages first; safe to run again.
 set -euo pipefail
 
 # Debian's package manager serialises itself with fcntl locks: dpkg's (its front end's and its
@@ -71,9 +73,9 @@ fi
 cd "$(dirname "$0")/.."
 mode=${1:-}
 case "$mode" in
-  demo | test | windows | release) ;;
+  demo | test | test-system | windows | release) ;;
   test-on) [ $# -eq 2 ] || { echo "usage: $0 test-on bookworm|trixie|forky" >&2; exit 2; } ;;
-  *) echo "usage: $0 demo|test|windows|release, or $0 test-on bookworm|trixie|forky" >&2; exit 2 ;;
+  *) echo "usage: $0 demo|test|test-system|windows|release, or $0 test-on bookworm|trixie|forky" >&2; exit 2 ;;
 esac
 
 # apt_step <command>...: the command once the package manager is free, its output into the log;
@@ -132,19 +134,28 @@ development_packages=(libgtest-dev libbenchmark-dev python3-numpy python3-scipy 
 release_packages=(g++-mingw-w64-i686 g++-mingw-w64-x86-64 zip texinfo)
 # Octave draws the demos' figures without a display through gnuplot, with these fonts.
 figure_packages=(gnuplot-nox fonts-dejavu-core fonts-freefont-otf)
+# What the tests of this system's own tools need (the sanitizers and fuzzers' clang with its
+# runtime among them), and what the runs of other hosts and processors need besides.
+system_test_packages=("${development_packages[@]}" "${release_packages[@]}" clang libclang-rt-dev
+  valgrind unzip clang-format "${figure_packages[@]}")
 case "$mode" in
   test)
-    packages+=("${development_packages[@]}" "${release_packages[@]}" clang
-      libclang-rt-dev valgrind "${wine_packages[@]}" unzip clang-format
-      "${figure_packages[@]}" g++-aarch64-linux-gnu qemu-user libgmp-dev:arm64
-      libgtest-dev:arm64)
+    packages+=("${system_test_packages[@]}" "${wine_packages[@]}" g++-aarch64-linux-gnu qemu-user
+      libgmp-dev:arm64 libgtest-dev:arm64)
     ;;
+  test-system) packages+=("${system_test_packages[@]}") ;;
   demo) packages+=("${figure_packages[@]}") ;;
   windows) packages+=("${development_packages[@]}" g++-mingw-w64-i686 g++-mingw-w64-x86-64) ;;
   release) packages+=("${development_packages[@]}" "${release_packages[@]}") ;;
   # The tree installs its own packages; here only what makes it and copies the sources.
   test-on) packages=(debootstrap git) ;;
 esac
+# Debian 12 has NumPy 1 alone, and the wheel is built against NumPy 2's headers (so that it
+# imports under both): they come from a Debian 13 tree, made for them.
+numpy2=()
+if [ "$debian_release" = debian:bookworm ] && { [ "$mode" = test ] || [ "$mode" = release ]; }; then
+  packages+=(debootstrap)
+fi
 # Why a package of another architecture is wanted.
 declare -A architecture_use=([i386]="wine's 32-bit half" [arm64]="the 64-bit ARM tests' libraries")
 missing=()
@@ -174,6 +185,9 @@ fi
 if [ "$mode" = test-on ]; then
   exec bash scripts/debian_tree.sh "$2"
 fi
+if [ "$debian_release" = debian:bookworm ] && { [ "$mode" = test ] || [ "$mode" = release ]; }; then
+  numpy2=(-DNUMPY2_INCLUDE_DIR="$(bash scripts/debian_tree.sh trixie --numpy-headers)")
+fi
 
 jobs=$(nproc)
 # Each configure names every part, on or off, so that build/ gets this command's parts whichever
@@ -194,11 +208,16 @@ fi
 # The test command wants every host's suite, and the release command every release file: a
 # missing host or toolchain stops the configure.
 require_every_host=OFF require_release_toolchains=OFF
-if [ "$mode" = test ]; then require_every_host=ON; fi
+# test-system leaves out, by name, what runs other hosts and processors; the rest is required.
+run_other_processors=ON
+case "$mode" in
+  test) require_every_host=ON ;;
+  test-system) require_every_host=ON run_windows_modules=OFF run_other_processors=OFF ;;
+esac
 if [ "$mode" = release ]; then require_release_toolchains=ON; fi
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release "${parts[@]}" -DREQUIRE_EVERY_HOST=$require_every_host \
   -DREQUIRE_RELEASE_TOOLCHAINS=$require_release_toolchains -DRUN_WINDOWS_MODULES=$run_windows_modules \
-  "${clang[@]}"
+  -DRUN_OTHER_PROCESSORS=$run_other_processors "${clang[@]}" "${numpy2[@]}"
 case "$mode" in
   demo)
     cmake --build build -j "$jobs" --target demo
@@ -226,7 +245,10 @@ ctest --test-dir build --output-on-failure -j "$jobs"
 # libFuzzer on each gateway from its seed corpus. The release files are the main build's (packed
 # by a script, nothing for the sanitizers), and the Python package too (its extension would load
 # into an uninstrumented interpreter).
+# On another system the fuzzers are built and run to show that they work there; the long search
+# for faults of our own is Debian 12's.
 fuzz_seconds=60
+if [ "$mode" = test-system ]; then fuzz_seconds=10; fi
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
   -DSANITIZERS=address,undefined -DBUILD_FUZZERS=ON -DFUZZ_SECONDS=$fuzz_seconds \
   -DBUILD_OCTAVE_MODULES=OFF -DBUILD_MATLAB_MODULES=OFF -DBUILD_PYTHON_PACKAGE=OFF \

@@ -5,9 +5,11 @@
 # nothing else: it configures, builds, and passes beside the others, its fuzzer included, and
 # the new module is in the Octave package's INDEX, the zip (its modules of every platform, its
 # help, Contents.m) and the kit's check.
-# Usage: check_a_copied_module.sh SOURCE_DIR SCRATCH_DIR CLANG_CXX CLANG_FORMAT
+# Usage: check_a_copied_module.sh SOURCE_DIR SCRATCH_DIR CLANG_CXX CLANG_FORMAT [CMAKE_ARG...]
+# (the arguments after the fourth configure the copy as the build that runs this test is).
 set -euo pipefail
 source=$1 scratch=$2 clang=$3 clang_format=$4
+shift 4
 copy=$scratch/source
 jobs=$(nproc)
 rm -rf "$scratch"
@@ -31,7 +33,7 @@ git init -q && git add -A && git -c user.name=copy -c user.email=copy@localhost 
 fail() { echo "FAIL: $*"; exit 1; }
 
 cmake -S . -B "$scratch/build" -DCMAKE_BUILD_TYPE=Release -DREQUIRE_EVERY_HOST=ON \
-  -DCLANG_CXX="$clang" -DBUILD_BENCHMARKS=OFF -DTEST_A_COPIED_MODULE=OFF \
+  -DCLANG_CXX="$clang" -DBUILD_BENCHMARKS=OFF -DTEST_A_COPIED_MODULE=OFF "$@" \
   >"$scratch/configure.log" 2>&1 ||
   { tail -n 30 "$scratch/configure.log"; fail "the copy does not configure"; }
 cmake --build "$scratch/build" -j "$jobs" >"$scratch/build.log" 2>&1 ||
