@@ -185,8 +185,8 @@ CORRECT_ROUNDING_INLINE void lane_products(const BlockTables& t, const double* p
   for (int i = 0; i < t.step_count; i += L::width) {
     const ProductStep* step = t.steps + i;
     typename L::V hi, lo;
-    L::gather_pairs(
-        pairs, [step](int k) { return std::size_t{2} * step[k].left; }, hi, lo);
+    const auto left_pair = [step](int k) { return std::size_t{2} * step[k].left; };
+    L::gather_pairs(pairs, left_pair, hi, lo);
     const LaneDoubleDouble<L> formed =
         lane_times<L>(hi, lo, L::from_lanes([p, step](int k) { return p[step[k].entry]; }));
     L::store_pairs(pairs + 2 * (t.modes + i), formed.hi, formed.lo);
@@ -210,8 +210,8 @@ CORRECT_ROUNDING_INLINE LaneSum<L> lane_block_sum(const BlockTables& t, const do
                             auto short_multiple) CORRECT_ROUNDING_LAMBDA_INLINE {
     const LaneProducts& products = t.products[row];
     V hi, lo;
-    L::gather_pairs(
-        pairs, [&](int k) { return std::size_t{products.pair[first + k]}; }, hi, lo);
+    const auto product_pair = [&](int k) { return std::size_t{products.pair[first + k]}; };
+    L::gather_pairs(pairs, product_pair, hi, lo);
     const V multiple = L::load(t.multiples[row].lane + first);
     if constexpr (L::fused) {
       const LaneDoubleDouble<L> term = lane_times<L>(hi, lo, multiple);

@@ -48,29 +48,12 @@ struct OneLane {
   static V broadcast(double x) { return x; }
   static V load(const double* p) { return *p; }
   static double lane(V v, int) { return v; }
-  static V product(V a, V b) {
-    V p = a * b;
-#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__)) && defined(__SSE2_MATH__)
-    asm("" : "+x"(p));
-#elif defined(__GNUC__) && defined(__aarch64__)
-    asm("" : "+w"(p));
-#endif
-    return p;
-  }
   // a * b - c and a * b + c, each rounded once.
-  static V fused_multiply_subtract(V a, V b, V c) {
-    return std::fma(a, b, -c);
-  }
-  static V fused_multiply_add(V a, V b, V c) {
-    return std::fma(a, b, c);
-  }
+  static V fused_multiply_subtract(V a, V b, V c) { return std::fma(a, b, -c); }
+  static V fused_multiply_add(V a, V b, V c) { return std::fma(a, b, c); }
   // acc + x, rounded once.
-  static V accumulate(V acc, V x) {
-    return acc + x;
-  }
-  static V abs(V a) {
-    return std::fabs(a);
-  }
+  static V accumulate(V acc, V x) { return acc + x; }
+  static V abs(V a) { return std::fabs(a); }
   // e with the sign of y applied: e where y is positive, -e where negative.
   static V times_sign_of(V e, V y) {
     return std::bit_cast<double>(std::bit_cast<std::uint64_t>(e) ^
@@ -84,27 +67,22 @@ struct OneLane {
     return std::bit_cast<double>((std::bit_cast<std::uint64_t>(a) + half_of_split_bit) &
                                  ~split_low_bits);
   }
-  static Mask less(V a, V b) {
-    return a < b;
-  }
-  static Mask equal(V a, V b) {
-    return a == b;
-  }
-  static Mask at_least(V a, V b) {
-    return a >= b;
-  }
-  static Mask both(Mask a, Mask b) {
-    return a && b;
-  }
-  static Mask either(Mask a, Mask b) {
-    return a || b;
-  }
-  static V select(Mask m, V a, V b) {
-    return m ? a : b;
-  }
+  static Mask less(V a, V b) { return a < b; }
+  static Mask equal(V a, V b) { return a == b; }
+  static Mask at_least(V a, V b) { return a >= b; }
+  static Mask both(Mask a, Mask b) { return a && b; }
+  static Mask either(Mask a, Mask b) { return a || b; }
+  static V select(Mask m, V a, V b) { return m ? a : b; }
   // Bit k set where lane k holds.
-  static unsigned lanes_holding(Mask m) {
-    return m ? 1u : 0u;
+  static unsigned lanes_holding(Mask m) { return m ? 1u : 0u; }
+  static V product(V a, V b) {
+    V p = a * b;
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__)) && defined(__SSE2_MATH__)
+    asm("" : "+x"(p));
+#elif defined(__GNUC__) && defined(__aarch64__)
+    asm("" : "+w"(p));
+#endif
+    return p;
   }
 
   // The hi and lo of pairs[offset(k)] and pairs[offset(k) + 1] for each lane k.

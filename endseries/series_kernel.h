@@ -54,9 +54,10 @@ template <class L>
 CORRECT_ROUNDING_INLINE void certificates(const double* p, EndSeriesCertificate* out) {
   for (int c = 0; c < coefficient_count; ++c) out[c] = {0.0, 0.0, 0.0};
   EndSeriesValues values;
-  rounded<L>(values.rows(), p, [out](int k, double hi, double lo, double bound) {
+  const auto certify = [out](int k, double hi, double lo, double bound) {
     out[k] = {hi, lo, bound};
-  });
+  };
+  rounded<L>(values.rows(), p, certify);
 }
 
 }  // namespace

@@ -54,7 +54,7 @@ void expect_fewer_outputs_leading(const char* module) {
 TEST(HostCalls, FewerOutputsAreTheLeadingOnesOfTheFullCall) {
 #define EXPECT_FEWER_OUTPUTS_LEADING(module) \
   expect_fewer_outputs_leading<module##_call::CallShape>(#module);
-  FOR_EACH_MODULE(EXPECT_FEWER_OUTPUTS_LEADING)
+  FOR_EACH_MODULE(EXPECT_FEWER_OUTPUTS_LEADING);
 #undef EXPECT_FEWER_OUTPUTS_LEADING
 }
 
