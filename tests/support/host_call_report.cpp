@@ -2,6 +2,7 @@
 // comparison with the same calls run by the Windows modules. With --octave-data FILE it also
 // writes the table for the Octave host tests, each call with this host's result bits or error
 // message.
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
