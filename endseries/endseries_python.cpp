@@ -1,9 +1,8 @@
 // endseries in the Python package: a generalized ufunc over mode vectors, (n)->(8),(8),(8),(8),
 // whose loop reads each vector's first LM_ENDSERIES_MODES entries at any byte strides, and
 // endseries(p, out), which checks p as the hosts check it and names the four rows.
+#include <stdio.h>
 #include <string.h>
-
-#include <string>
 
 #include "endseries_call.h"
 #include "extension.h"
@@ -106,7 +105,7 @@ PyObject* rows_of_doubles(PyArrayObject* p) {
 bool is_plain_matrix(PyArrayObject* p, PyObject* out) {
   const int axes = PyArray_NDIM(p);
   return (out == nullptr || out == Py_None) && (axes == 1 || axes == 2) &&
-         PyArray_DESCR(p)->type_num == NPY_DOUBLE && PyArray_ISNOTSWAPPED(p) &&
+         PyArray_TYPE(p) == NPY_DOUBLE && PyArray_ISNOTSWAPPED(p) &&
          python_extension::strides_in_doubles(PyArray_BYTES(p), PyArray_STRIDE(p, 0)) &&
          python_extension::strides_in_doubles(PyArray_BYTES(p), PyArray_STRIDE(p, axes - 1));
 }
@@ -180,12 +179,15 @@ PyMethodDef endseries_methods[] = {
 PyObject* result_type() {
   PyObject* collections = PyImport_ImportModule("collections");
   if (collections == nullptr) return nullptr;
-  std::string names;
-  for (int r = 0; r < rows; ++r) names += std::string(r > 0 ? " " : "") + char('A' + r);
+  char names[2 * rows];  // "A B C D"
+  for (int r = 0; r < rows; ++r) {
+    names[2 * r] = static_cast<char>('A' + r);
+    names[2 * r + 1] = r + 1 < rows ? ' ' : '\0';
+  }
   PyObject* make = PyObject_GetAttrString(collections, "namedtuple");
   Py_DECREF(collections);
   if (make == nullptr) return nullptr;
-  PyObject* args = Py_BuildValue("(ss)", "EndSeries", names.c_str());
+  PyObject* args = Py_BuildValue("(ss)", "EndSeries", names);
   PyObject* keywords = Py_BuildValue("{ss}", "module", PACKAGE_NAME);
   PyObject* type = args && keywords ? PyObject_Call(make, args, keywords) : nullptr;
   Py_XDECREF(args);
@@ -197,15 +199,15 @@ PyObject* result_type() {
 }  // namespace
 
 bool endseries_python_register(PyObject* extension) {
-  const std::string signature = "(n)->" + [] {
-    std::string outputs;
-    for (int r = 0; r < rows; ++r)
-      outputs += (r > 0 ? ",(" : "(") + std::to_string(LM_ENDSERIES_COEFFICIENTS) + ")";
-    return outputs;
-  }();
+  // "(n)->(8),(8),(8),(8)": a vector of any length in, the four rows out.
+  char signature[64];
+  size_t length = static_cast<size_t>(snprintf(signature, sizeof signature, "(n)->"));
+  for (int r = 0; r < rows && length < sizeof signature; ++r)
+    length += static_cast<size_t>(snprintf(signature + length, sizeof signature - length, "%s(%d)",
+                                           r > 0 ? "," : "", LM_ENDSERIES_COEFFICIENTS));
   endseries_ufunc = python_extension::double_gufunc(
       endseries_loops, 1, rows, "endseries",
-      "The rows A, B, C and D of each mode vector: see legendremodes.endseries", signature.c_str());
+      "The rows A, B, C and D of each mode vector: see legendremodes.endseries", signature);
   endseries_result = result_type();
   if (endseries_ufunc == nullptr || endseries_result == nullptr) return false;
   Py_INCREF(endseries_ufunc);

@@ -102,11 +102,13 @@ PyObject* legendre(PyObject*, PyObject* const* args, Py_ssize_t nargs) {
   Py_DECREF(given);
   if (x == nullptr) return nullptr;
   const int axes = PyArray_NDIM(x);
+  // The table has one axis more than x, within what the running NumPy allows.
   npy_intp shape[NPY_MAXDIMS];
-  if (axes + 1 > NPY_MAXDIMS) {
+  const int largest = python_extension::largest_axis_count();
+  if (axes + 1 > largest) {
     Py_DECREF(x);
     return PyErr_Format(PyExc_ValueError, "%s: x may have at most %d axes", module_name,
-                        NPY_MAXDIMS - 1);
+                        largest - 1);
   }
   shape[0] = legendre_column_count(degree);
   for (int a = 0; a < axes; ++a) shape[a + 1] = PyArray_DIM(x, a);

@@ -46,7 +46,7 @@ bool holds_mode_vectors(PyArrayObject* input, const char* module, int position, 
 }
 
 bool cast_to_doubles(PyArrayObject*& array) {
-  if (PyArray_DESCR(array)->type_num == NPY_DOUBLE) return true;
+  if (PyArray_TYPE(array) == NPY_DOUBLE) return true;
   PyObject* cast = PyArray_FromArray(array, PyArray_DescrFromType(NPY_DOUBLE), NPY_ARRAY_FORCECAST);
   Py_DECREF(array);
   array = reinterpret_cast<PyArrayObject*>(cast);
@@ -55,8 +55,15 @@ bool cast_to_doubles(PyArrayObject*& array) {
 
 PyObject* double_gufunc(PyUFuncGenericFunction* loop, int inputs, int outputs, const char* name,
                         const char* doc, const char* signature) {
-  // NumPy keeps the pointers: the one type list of every loop over doubles alone.
-  static char types[NPY_MAXARGS];
+  // NumPy keeps the pointers: the one type list of every loop over doubles alone, as long as
+  // the most operands a ufunc may have under NumPy 1.x (NumPy 2 allows 64, and its headers make
+  // NPY_MAXARGS a value read at run time where they target 1.x).
+  static char types[32];
+  if (inputs + outputs > static_cast<int>(sizeof types)) {
+    PyErr_Format(PyExc_SystemError, "%s: %d operands, above the %d of a ufunc", name,
+                 inputs + outputs, static_cast<int>(sizeof types));
+    return nullptr;
+  }
   for (char& type : types) type = NPY_DOUBLE;
   static void* no_data[] = {nullptr};
   return PyUFunc_FromFuncAndDataAndSignature(loop, no_data, types, 1, inputs, outputs, PyUFunc_None,
@@ -66,10 +73,15 @@ PyObject* double_gufunc(PyUFuncGenericFunction* loop, int inputs, int outputs, c
 PyObject* call_ufunc(PyObject* ufunc, PyArrayObject* input, PyObject* out) {
   PyObject* args[] = {reinterpret_cast<PyObject*>(input), out};
   if (out == nullptr || out == Py_None) return PyObject_Vectorcall(ufunc, args, 1, nullptr);
-  static PyObject* out_name = PyUnicode_InternFromString("out");
-  if (out_name == nullptr) return nullptr;
-  static PyObject* keywords = PyTuple_Pack(1, out_name);
-  if (keywords == nullptr) return nullptr;
+  // The keyword names of a call with out=, made by the first such call (under the interpreter's
+  // lock; a constant initializer, so that no guard of the C++ runtime is needed).
+  static PyObject* keywords = nullptr;
+  if (keywords == nullptr) {
+    PyObject* out_name = PyUnicode_InternFromString("out");
+    keywords = out_name != nullptr ? PyTuple_Pack(1, out_name) : nullptr;
+    Py_XDECREF(out_name);
+    if (keywords == nullptr) return nullptr;
+  }
   return PyObject_Vectorcall(ufunc, args, 1, keywords);
 }
 

@@ -12,8 +12,13 @@
 #define PY_SSIZE_T_CLEAN
 #include <Python.h>
 
-// One table of NumPy's functions for the whole extension, filled by its init.
+// One table of NumPy's functions for the whole extension, filled by its init. Built against
+// NumPy 2's headers, the extension asks for no more of NumPy's C API than NumPy 1.23 has (the
+// macro names a value of those headers, read where they test it; NumPy 1.x's headers ignore
+// it): it then imports under NumPy 1.23 and later, 1.x and 2.x alike, and NumPy's init refuses
+// an older one with its own message. NumPy 1.x's headers make an extension for 1.x alone.
 #define NPY_NO_DEPRECATED_API NPY_1_7_API_VERSION
+#define NPY_TARGET_VERSION NPY_1_23_API_VERSION
 #define PY_ARRAY_UNIQUE_SYMBOL legendremodes_array_api
 #define PY_UFUNC_UNIQUE_SYMBOL legendremodes_ufunc_api
 #if !defined(PYTHON_EXTENSION_INIT)
@@ -72,6 +77,17 @@ PyObject* double_gufunc(PyUFuncGenericFunction* loop, int inputs, int outputs, c
 
 // The ufunc called as ufunc(input) or ufunc(input, out=out) when out is not None.
 PyObject* call_ufunc(PyObject* ufunc, PyArrayObject* input, PyObject* out);
+
+// The most axes an array may have under the NumPy that the extension runs with: 32 before
+// NumPy 2 and 64 from it. NumPy 2's headers say 64 in NPY_MAXDIMS whichever NumPy they target,
+// so that it bounds a list of axes under either, but not what NumPy 1.x allows.
+inline int largest_axis_count() {
+#if NPY_ABI_VERSION >= 0x02000000
+  return PyArray_RUNTIME_VERSION >= NPY_2_0_API_VERSION ? 64 : 32;
+#else
+  return NPY_MAXDIMS;
+#endif
+}
 
 // Adds `value` to the module as `name`, taking the reference (also on failure); false on error.
 bool add_object(PyObject* module, const char* name, PyObject* value);
