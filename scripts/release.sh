@@ -26,14 +26,17 @@ url=$(field url) depends=$(field depends)
 # The time of the last commit, or SOURCE_DATE_EPOCH outside a repository.
 epoch=$(git -C "$source" log -1 --format=%ct 2>/dev/null || echo "${SOURCE_DATE_EPOCH:-0}")
 
-# A module's help: the first ## block of its .m file (Texinfo), rendered by makeinfo.
+# A module's help: the first ## block of its .m file (Texinfo), rendered by makeinfo as plain
+# ASCII. texinfo 7 writes @samp and @result as UTF-8 quotes and arrows (texinfo 6 as ' and =>),
+# which a MATLAB that reads .m files in the system's code page shows garbled:
+# --disable-encoding (texinfo 6 too) keeps texinfo 6's ASCII.
 rendered_help() {
   {
     printf '\\input texinfo\n@setfilename help.info\n@node Top\n@top\n\n'
     sed -n '/^##/!q; s/^## \{0,1\}//p' "$1" | sed '1{/-\*- texinfo -\*-/d;}'
     printf '\n@bye\n'
   } >"$stage/help.texi"
-  makeinfo --plaintext --no-headers "$stage/help.texi"
+  makeinfo --plaintext --no-headers --disable-encoding "$stage/help.texi"
   rm -f "$stage/help.texi"
 }
 

@@ -17,6 +17,23 @@ case "$suffix" in
 esac
 # shellcheck source=../support/def_files.sh
 source "$(dirname "$0")/../support/def_files.sh"
+# The tables are read by the structure of objdump -p, not by its columns, which binutils
+# changes (2.44 put a heading under each export table and wrote the import rows as vma,
+# ordinal, hint, name): a table begins at its title line and ends at a blank line, each export
+# row begins with its [index], each import row with its hexadecimal vma, and the name of an
+# entry is its row's last field.
+# entries TITLE: the names of the export table whose title line begins with TITLE.
+entries() {
+  awk -v title="$1" 'index($0, title) == 1 { inside = 1; next }
+    inside && /^[ \t]*$/ { inside = 0 }
+    inside && /^\t\[ *[0-9]+\]/ { print $NF }' <<<"$table"
+}
+# imports DLL: the names imported from DLL.
+imports() {
+  awk -v dll="$1" '/^\tDLL Name: / { inside = ($3 == dll); next }
+    inside && /^[ \t]*$/ { inside = 0 }
+    inside && $1 ~ /^[0-9a-f]+$/ { print $NF }' <<<"$table"
+}
 used=$(mktemp)
 trap 'rm -f "$used"' EXIT
 for module in "$@"; do
@@ -25,14 +42,17 @@ for module in "$@"; do
   table=$("$prefix-objdump" -p "$file")
   grep -q "file format $format\$" <<<"$table" || fail "$file is not in the format $format"
   grep -qx $'\tDLL' <<<"$table" || fail "$file is not a DLL"
-  exports=$(sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p' <<<"$table" | sed '1d;/^$/d' |
-    awk '{print $NF}' | sort)
+  exports=$(entries '[Ordinal/Name Pointer] Table' | sort)
   [ "$exports" = "$(printf '%s\n' $host_looks_for | sort)" ] || fail "$module exports: $exports"
+  # Every exported address has its name: none is exported by ordinal alone.
+  addresses=$(entries 'Export Address Table' | wc -l)
+  [ "$addresses" -eq "$(wc -l <<<"$exports")" ] ||
+    fail "$module exports $addresses addresses for the names $(echo $exports)"
   dlls=$(grep 'DLL Name:' <<<"$table" | awk '{print $3}' | sort | tr '\n' ' ')
   [ "$dlls" = "KERNEL32.dll libmex.dll libmx.dll msvcrt.dll " ] || fail "$module imports from $dlls"
   for library in libmx libmex; do
-    imported=$(awk -v dll="$library.dll" '/DLL Name:/{inside = ($3 == dll)}
-      inside && /^\t[0-9a-f]+\t +[0-9]+ +/{print $3}' <<<"$table" | sort)
+    imported=$(imports "$library.dll" | sort)
+    [ -n "$imported" ] || fail "$module imports nothing from $library.dll"
     extra=$(comm -23 <(echo "$imported") <(listed "$defs/$library$interface.def"))
     [ -z "$extra" ] || fail "$module imports from $library.dll beyond its .def: $extra"
     echo "$imported" | sed "s/^/$library /" >>"$used"
