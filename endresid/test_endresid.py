@@ -1,6 +1,7 @@
 """endresid in Python: the hosts' calls, batches against the C library, and the gufunc's
 broadcasting, strides, out= and errors."""
 import ctypes
+import inspect
 
 import numpy as np
 import pytest
@@ -133,9 +134,9 @@ def test_two_threads_give_the_same_bits():
 
 
 def test_the_documentation_states_the_shapes_and_the_dropped_result():
-    doc = legendremodes.endresid.__doc__
+    doc = inspect.cleandoc(legendremodes.endresid.__doc__)  # as written, on any Python
     assert f"n >= {MODES}" in doc and f"q[..., :{MODES}]" in doc
     assert f"``{legendremodes.endresid.signature}``" in doc
     constant = extension.endresid_constant
     assert constant == int(constant)
-    assert f"The\n    hosts' second result k is always {int(constant)} and is not returned." in doc
+    assert f"The\nhosts' second result k is always {int(constant)} and is not returned." in doc

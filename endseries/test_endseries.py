@@ -1,5 +1,6 @@
 """endseries in Python: the hosts' calls, batches against the C library, and the gufunc's
 broadcasting, strides, out= and errors."""
+import inspect
 import re
 
 import numpy as np
@@ -217,7 +218,7 @@ def test_a_strided_input_is_not_copied():
 
 
 def test_the_documentation_states_the_shapes():
-    doc = legendremodes.endseries.__doc__
+    doc = inspect.cleandoc(legendremodes.endseries.__doc__)  # as written, on any Python
     assert f"n >= {MODES}" in doc and f"p[..., :{MODES}]" in doc
     assert f"``{legendremodes.endseries.signature}``" in doc
     assert f"p.shape[:-1] + ({COEFFICIENTS},)" in doc

@@ -156,6 +156,36 @@ def test_a_strided_input_is_not_copied():
     assert table_bytes <= peak < table_bytes + points * 8 // 4
 
 
+def numpy_axis_limit():
+    """The most axes an array may have under the NumPy that runs the tests (32 before NumPy 2, 64
+    from it), found by making arrays rather than from its version."""
+    axes = 1
+    while axes < 1000:
+        try:
+            np.empty((1,) * (axes + 1))
+        except ValueError:
+            return axes
+        axes += 1
+    raise AssertionError("NumPy made an array of 1000 axes")
+
+
+def test_x_may_have_one_axis_fewer_than_numpy_allows(library):
+    # The table's extra axis, within the limit of the NumPy that runs (whatever NumPy's headers
+    # the extension was built against): x of one axis fewer works, contiguous or strided, and x
+    # of as many is refused in words.
+    limit = numpy_axis_limit()
+    x = np.full((2,) + (1,) * (limit - 3) + (4,), 0.375)
+    x[1] = -0.5
+    x[..., 1] = 0.875
+    for points in (x, x[..., ::2]):
+        table = legendremodes.legendre(points, 3)
+        assert table.shape == points.shape + (4,)
+        assert_same_bits(table, library_legendre(library, points, 3))
+    with pytest.raises(ValueError) as raised:
+        legendremodes.legendre(np.zeros((1,) * limit), 3)
+    assert str(raised.value) == f"legendre: x may have at most {limit - 1} axes"
+
+
 @pytest.mark.parametrize("degree", [-1, -5, -2**70])
 def test_negative_degrees_are_refused(degree):
     with pytest.raises(ValueError) as raised:

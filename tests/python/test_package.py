@@ -1,6 +1,7 @@
 """The package as a whole: its version and functions from the build, their documentation and
 its examples, and where it was imported from."""
 import doctest
+import inspect
 import os
 
 import numpy as np
@@ -30,9 +31,11 @@ def test_the_functions_are_the_module_list():
 
 @pytest.mark.parametrize("name", MODULES)
 def test_each_function_is_documented_in_numpy_style(name):
-    doc = getattr(legendremodes, name).__doc__
+    # As written, whatever indentation the interpreter strips from docstrings (Python 3.13
+    # strips it all, earlier ones none).
+    doc = inspect.cleandoc(getattr(legendremodes, name).__doc__)
     for section in ("Parameters", "Returns", "Raises", "Examples"):
-        assert f"\n    {section}\n    {'-' * len(section)}\n" in doc, section
+        assert f"\n{section}\n{'-' * len(section)}\n" in doc, section
 
 
 @pytest.mark.parametrize("name", MODULES)
