@@ -25,8 +25,13 @@ for module in "$@"; do
     "libc.so.6 libm.so.6 libmex.so libmx.so " | "libc.so.6 libmex.so libmx.so ") ;;
     *) fail "$module needs $needed" ;;
   esac
-  # Num: Value Size Type Bind Vis Ndx Name[@version]
-  symbols=$(readelf --dyn-syms -W "$file" | awk '$1 ~ /^[0-9]+:$/ && NF >= 8 { print $5, $7, $8 }')
+  # Bind, Ndx and Name[@version] of each symbol, found by the columns' heading (Num: Value Size
+  # Type Bind Vis Ndx Name), not by their places, which a readelf may change; a row begins
+  # with its number and a colon.
+  symbols=$(readelf --dyn-syms -W "$file" | awk '
+    $1 == "Num:" { for (i = 1; i <= NF; ++i) column[$i] = i; next }
+    $1 ~ /^[0-9]+:$/ { print $column["Bind"], $column["Ndx"], $column["Name"] }')
+  [ -n "$symbols" ] || fail "$module: no dynamic symbol read"
   exports=$(awk '$2 != "UND" && $1 == "GLOBAL" { print $3 }' <<<"$symbols" | sort | tr '\n' ' ')
   [ "$exports" = "mexFunction mexfilerequiredapiversion " ] || fail "$module exports $exports"
   versions=$(awk '{ n = split($3, part, "@"); if (n > 1) print part[n] }' <<<"$symbols" | sort -u)
