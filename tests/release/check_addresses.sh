@@ -3,7 +3,7 @@
 # (its url, usually none) and again with an address, every archive's README says how to report a
 # problem and what to include; without an address no file holds one (no placeholder) and no
 # package index entry is written; with one, DESCRIPTION, CITATION, both READMEs and the index
-# entry hold it.
+# entry hold it; and the texts filled in from templates are plain ASCII.
 # Usage: check_addresses.sh RELEASE_SCRIPT PACKAGE_MANIFEST ZIP_MANIFEST
 set -euo pipefail
 script=$1 package_manifest=$2 zip_manifest=$3
@@ -11,6 +11,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 field() { awk -F'\t' -v key="$1" '$1 == key { print $2; exit }' "$2"; }
+field_values() { awk -F'\t' -v key="$1" '$1 == key { print $2 }' "$2"; }
 name=$(field name "$package_manifest") version=$(field version "$package_manifest")
 
 # Writes both archives from the manifests with the url $1 into $work/$2 and unpacks them there.
@@ -35,6 +36,15 @@ for url in "$(field url "$package_manifest")" https://releases.invalid/"$name"; 
   for readme in "$package/README" "$package/doc/README" "$zip_top/README"; do
     grep -q '^Reporting a problem$' "$unpacked/$readme" && grep -q '^Please include:$' "$unpacked/$readme" ||
       fail "$what: $readme does not say how to report a problem and what to include"
+  done
+  # The texts filled in from templates (DESCRIPTION, CITATION, the READMEs), with or without an
+  # address, are plain ASCII, as texinfo 6 rendered the modules' summaries in them (texinfo 7
+  # writes UTF-8 quotes unless told not to).
+  for text in $(field_values template "$package_manifest" | sed "s|^|$package/|") \
+    $(field_values template "$zip_manifest" | sed "s|^|$zip_top/|"); do
+    if LC_ALL=C grep -n -P '[^\x00-\x7F]' "$unpacked/$text"; then
+      fail "$what: $text is not plain ASCII (the lines above)"
+    fi
   done
   index_entry=$work/run-${#url}/$package.index.yaml
   if [ -z "$url" ]; then
