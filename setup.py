@@ -64,13 +64,21 @@ class CMakeBuild(build_ext):
         # The build's own paths out of what it writes, so that the same sources give the same
         # bytes wherever they are built.
         prefix_maps = f"-ffile-prefix-map={ROOT}=. -ffile-prefix-map={build}=build"
+        # NumPy 2's headers where this Python's NumPy is 1.x, for an extension that imports
+        # under both; and, for a release wheel (scripts/python_release.sh), a stop where the
+        # headers are 1.x's.
+        numpy = []
+        if os.environ.get("LEGENDREMODES_NUMPY2_INCLUDE_DIR"):
+            numpy.append(f"-DNUMPY2_INCLUDE_DIR={os.environ['LEGENDREMODES_NUMPY2_INCLUDE_DIR']}")
+        if os.environ.get("LEGENDREMODES_REQUIRE_NUMPY2_HEADERS") == "1":
+            numpy.append("-DPYTHON_REQUIRE_NUMPY2_HEADERS=ON")
         subprocess.run(["cmake", "-S", str(ROOT), "-B", str(build), "-DCMAKE_BUILD_TYPE=Release",
                         "-DBUILD_TESTING=OFF", "-DBUILD_BENCHMARKS=OFF",
                         "-DBUILD_OCTAVE_MODULES=OFF", "-DBUILD_MATLAB_MODULES=OFF",
                         "-DBUILD_RELEASE_FILES=OFF",
                         "-DBUILD_PYTHON_PACKAGE=ON", "-DCMAKE_DISABLE_FIND_PACKAGE_PkgConfig=ON",
                         f"-DPython3_EXECUTABLE={sys.executable}",
-                        f"-DCMAKE_CXX_FLAGS={prefix_maps}"], check=True)
+                        f"-DCMAKE_CXX_FLAGS={prefix_maps}", *numpy], check=True)
         jobs = os.environ.get("CMAKE_BUILD_PARALLEL_LEVEL", str(min(8, os.cpu_count() or 1)))
         subprocess.run(["cmake", "--build", str(build), "--target", "python_package",
                         "--parallel", jobs], check=True)

@@ -5,17 +5,41 @@
 # OUT_DIR. The same sources give the same bytes: every time stamp is SOURCE_DATE_EPOCH (the last
 # commit's time unless it is set), entries are sorted with fixed owners and modes, the gzip
 # header carries no name or time, and the extension is built with its paths mapped away.
-# Usage: python_release.sh SOURCE_DIR OUT_DIR [PYTHON]   (PYTHON: /usr/bin/python3, which has
-# NumPy, setuptools, wheel and build; nothing is fetched)
+# The wheel moves between systems: its extension is built against NumPy 2's headers for NumPy
+# 1.23's C API (it imports under NumPy 1.23 and later, 1.x and 2.x), and carries its C++ runtime,
+# so that it needs of the system only the C library, at symbol versions no newer than those of
+# glibc 2.17 (manylinux_glibc below); this script reads them from the extension and tags the
+# wheel manylinux_2_17_<machine> (in place of the build's linux_<machine>), or stops.
+# Usage: python_release.sh SOURCE_DIR OUT_DIR [PYTHON] [--numpy2-include DIR] [--sdist-only]
+#   PYTHON: /usr/bin/python3, which has NumPy, setuptools, wheel and build; nothing is fetched.
+#   --numpy2-include DIR: NumPy 2's headers (the folder of numpy/arrayobject.h) where PYTHON's
+#     NumPy is 1.x; without it, PYTHON's NumPy must be 2.x, or the wheel is not built.
+#   --sdist-only: the sdist alone (where no NumPy 2 headers are at hand).
 set -euo pipefail
-if [ $# -lt 2 ] || [ $# -gt 3 ]; then
-  echo "usage: $0 SOURCE_DIR OUT_DIR [PYTHON]" >&2
+# The oldest C library whose symbol versions the wheel's extension may need.
+manylinux_glibc=2.17
+usage="usage: $0 SOURCE_DIR OUT_DIR [PYTHON] [--numpy2-include DIR] [--sdist-only]"
+positional=() numpy2_include= sdist_only=
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --numpy2-include)
+      [ $# -ge 2 ] || { echo "$usage" >&2; exit 2; }
+      numpy2_include=$(cd "$2" && pwd)
+      shift 2
+      ;;
+    --sdist-only) sdist_only=1; shift ;;
+    -*) echo "$usage" >&2; exit 2 ;;
+    *) positional+=("$1"); shift ;;
+  esac
+done
+if [ ${#positional[@]} -lt 2 ] || [ ${#positional[@]} -gt 3 ]; then
+  echo "$usage" >&2
   exit 2
 fi
-source_dir=$(cd "$1" && pwd)
-mkdir -p "$2"
-out_dir=$(cd "$2" && pwd)
-python=${3:-/usr/bin/python3}
+source_dir=$(cd "${positional[0]}" && pwd)
+mkdir -p "${positional[1]}"
+out_dir=$(cd "${positional[1]}" && pwd)
+python=${positional[2]:-/usr/bin/python3}
 
 if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
   SOURCE_DATE_EPOCH=$(git -C "$source_dir" log -1 --format=%ct 2>/dev/null || true)
@@ -45,14 +69,81 @@ fi
 (cd "$work/source" && "$python" -m build --no-isolation --sdist --outdir "$work/sdist" .) \
   > "$work/sdist.log" 2>&1 || { cat "$work/sdist.log" >&2; exit 1; }
 
-# normalize sdist <raw> <out dir> | normalize wheel <raw> <out dir>: the archive rewritten with
-# fixed time stamps, owners and modes, and the sdist's folder named as its file.
+# normalize sdist <raw> <out dir> | normalize wheel <raw> <out dir> <glibc>: the archive
+# rewritten with fixed time stamps, owners and modes, and the sdist's folder named as its file;
+# the wheel's extensions checked for what they need of the system, and the wheel tagged
+# manylinux_<glibc>_<machine> (its name, its WHEEL file and that file's line in RECORD).
 normalize() {
   "$python" - "$@" <<'EOF'
-import gzip, io, os, re, sys, tarfile, time, zipfile
+import base64, gzip, hashlib, io, os, re, struct, sys, tarfile, time, zipfile
 
-kind, raw, out_dir = sys.argv[1:]
+kind, raw, out_dir = sys.argv[1:4]
 epoch = int(os.environ["SOURCE_DATE_EPOCH"])
+
+# The libraries of the C library itself, which every glibc system has (the rest of what a
+# manylinux wheel may take from the system is not wanted: the C++ runtime is linked in).
+SYSTEM_LIBRARIES = {"libc.so.6", "libm.so.6", "libpthread.so.0", "libdl.so.2", "librt.so.1",
+                    "ld-linux-x86-64.so.2", "ld-linux-aarch64.so.1"}
+
+
+def elf_needs(data):
+    """The DT_NEEDED libraries of a 64-bit little-endian ELF shared object and the symbol
+    versions that it needs of them (its SHT_GNU_verneed section), read from the file itself."""
+    if data[:4] != b"\x7fELF" or data[4] != 2 or data[5] != 1:
+        sys.exit("an extension of the wheel is no 64-bit little-endian ELF file")
+    shoff, = struct.unpack_from("<Q", data, 0x28)
+    shentsize, shnum = struct.unpack_from("<HH", data, 0x3A)
+    sections = [struct.unpack_from("<IIQQQQIIQQ", data, shoff + i * shentsize)
+                for i in range(shnum)]
+
+    def string(section, offset):
+        start = sections[section][4] + offset
+        return data[start:data.index(b"\0", start)].decode()
+
+    libraries, versions = [], []
+    for _, kind_, _, _, offset, size, link, _, _, _ in sections:
+        if kind_ == 6:  # SHT_DYNAMIC: (tag, value) pairs, DT_NEEDED = 1
+            for at in range(offset, offset + size, 16):
+                tag, value = struct.unpack_from("<qQ", data, at)
+                if tag == 1:
+                    libraries.append(string(link, value))
+        elif kind_ == 0x6FFFFFFE:  # SHT_GNU_verneed: Verneed entries, each with its Vernaux
+            at = offset
+            while True:
+                _, count, file, aux, following = struct.unpack_from("<HHIII", data, at)
+                entry = at + aux
+                for _ in range(count):
+                    _, _, _, name, aux_next = struct.unpack_from("<IHHII", data, entry)
+                    versions.append((string(link, file), string(link, name)))
+                    entry += aux_next
+                if following == 0:
+                    break
+                at += following
+    return libraries, versions
+
+
+def check_extension(name, data, glibc):
+    """Stops unless the extension needs only the C library, at versions up to glibc's."""
+    libraries, versions = elf_needs(data)
+    others = sorted(set(libraries) - SYSTEM_LIBRARIES)
+    if others:
+        sys.exit(f"{name} needs {', '.join(others)}, beyond the C library: no manylinux wheel")
+    baseline = tuple(int(part) for part in glibc.split("."))
+    for library, version in versions:
+        match = re.fullmatch(r"GLIBC_([0-9]+(?:\.[0-9]+)*)", version)
+        if not match:
+            sys.exit(f"{name} needs {version} of {library}, not the C library's")
+        if tuple(int(part) for part in match.group(1).split(".")) > baseline:
+            sys.exit(f"{name} needs {version} of {library}, newer than glibc {glibc}: no "
+                     f"manylinux_{glibc.replace('.', '_')} wheel")
+    newest = max((v for _, v in versions), key=lambda v: [int(p) for p in v[6:].split(".")],
+                 default="no version")
+    print(f"{name}: needs {', '.join(sorted(set(libraries)))}; newest {newest}", file=sys.stderr)
+
+
+def record_hash(data):
+    digest = base64.urlsafe_b64encode(hashlib.sha256(data).digest()).rstrip(b"=").decode()
+    return f"sha256={digest},{len(data)}"
 
 def mode_of(mode, is_dir):
     return 0o755 if is_dir or mode & 0o111 else 0o644
@@ -83,28 +174,70 @@ if kind == "sdist":
                            compresslevel=9) as compressed:
             compressed.write(buffer.getvalue())
 else:
+    glibc = sys.argv[4]
     stamp = time.gmtime(max(epoch, 315532800))[:6]  # zip's times start in 1980
-    path = os.path.join(out_dir, os.path.basename(raw))
-    with zipfile.ZipFile(raw) as source, zipfile.ZipFile(path, "w") as target:
-        for entry in source.infolist():  # the wheel's own order: its RECORD last
+    base = os.path.basename(raw)
+    match = re.fullmatch(r"(.+)-([^-]+)-([^-]+)-linux_([^-.]+)\.whl", base)
+    if not match:
+        sys.exit(f"{base} is not tagged for this system's platform linux_<machine>")
+    tag = f"{match.group(2)}-{match.group(3)}-manylinux_{glibc.replace('.', '_')}_{match.group(4)}"
+    old_tag = f"{match.group(2)}-{match.group(3)}-linux_{match.group(4)}"
+    path = os.path.join(out_dir, f"{match.group(1)}-{tag}.whl")
+    with zipfile.ZipFile(raw) as source:
+        entries = [(entry, source.read(entry)) for entry in source.infolist()]
+    contents = {}
+    for entry, data in entries:
+        if entry.filename.endswith(".so"):
+            check_extension(entry.filename, data, glibc)
+        if re.fullmatch(r"[^/]+\.dist-info/WHEEL", entry.filename):
+            text = data.decode()
+            if f"Tag: {old_tag}\n" not in text:
+                sys.exit(f"{entry.filename} holds no line Tag: {old_tag}")
+            data = text.replace(f"Tag: {old_tag}\n", f"Tag: {tag}\n").encode()
+            wheel_file = entry.filename
+        contents[entry.filename] = data
+    # The WHEEL file's line in RECORD (path,sha256=...,size) for its new bytes.
+    record = next(name for name in contents if re.fullmatch(r"[^/]+\.dist-info/RECORD", name))
+    lines = contents[record].decode().splitlines(keepends=True)
+    for k, line in enumerate(lines):
+        if line.startswith(wheel_file + ","):
+            lines[k] = f"{wheel_file},{record_hash(contents[wheel_file])}\n"
+            break
+    else:
+        sys.exit(f"{record} lists no {wheel_file}")
+    contents[record] = "".join(lines).encode()
+    with zipfile.ZipFile(path, "w") as target:
+        for entry, _ in entries:  # the wheel's own order: its RECORD last
             info = zipfile.ZipInfo(entry.filename, date_time=stamp)
             info.create_system = 3
             info.external_attr = mode_of(entry.external_attr >> 16, entry.is_dir()) << 16
             info.compress_type = zipfile.ZIP_DEFLATED
-            target.writestr(info, source.read(entry), compresslevel=9)
+            target.writestr(info, contents[entry.filename], compresslevel=9)
 print(path)
 EOF
 }
 
 sdist=$(normalize sdist "$(ls "$work"/sdist/*.tar.gz)" "$out_dir")
+echo "wrote $sdist"
+if [ -n "$sdist_only" ]; then
+  echo "left out: the wheel (--sdist-only)"
+  exit 0
+fi
 
-# The wheel from the sdist, as an installer would build it.
+# The wheel from the sdist, as an installer would build it, against NumPy 2's headers (the
+# build stops where they are 1.x's).
 mkdir "$work/unpacked"
 tar -xzf "$sdist" -C "$work/unpacked"
 unpacked=$(ls -d "$work"/unpacked/*/)
+export LEGENDREMODES_REQUIRE_NUMPY2_HEADERS=1 LEGENDREMODES_NUMPY2_INCLUDE_DIR=$numpy2_include
 (cd "$unpacked" && "$python" -m build --no-isolation --wheel --outdir "$work/wheel" .) \
-  > "$work/wheel.log" 2>&1 || { cat "$work/wheel.log" >&2; exit 1; }
-wheel=$(normalize wheel "$(ls "$work"/wheel/*.whl)" "$out_dir")
-
-echo "wrote $sdist"
+  > "$work/wheel.log" 2>&1 || {
+  cat "$work/wheel.log" >&2
+  if grep -q "give NumPy 2's headers as NUMPY2_INCLUDE_DIR" "$work/wheel.log"; then
+    echo "$0: $python has NumPy 1.x: give NumPy 2's headers with --numpy2-include DIR," \
+      "or --sdist-only" >&2
+  fi
+  exit 1
+}
+wheel=$(normalize wheel "$(ls "$work"/wheel/*.whl)" "$out_dir" "$manylinux_glibc")
 echo "wrote $wheel"
