@@ -60,18 +60,38 @@ include(MatlabZip)
 set(all_release_files ${RELEASE_FILES})
 # The Python package's sdist and the wheel built from it (scripts/python_release.sh, named apart
 # from the Octave package), written by the target release alone: the wheel builds the extension
-# once more, as pip does.
+# once more, as pip does, against NumPy 2's headers (python/CMakeLists.txt finds them), and is
+# tagged manylinux_<glibc>_<machine> for the oldest C library whose symbol versions the script
+# lets the extension need. Without NumPy 2's headers, the sdist alone is written (and the
+# release command, which requires every release file, stops).
 if(PYTHON_PACKAGE_BUILT)
   set(python_distribution ${RELEASE_NAME}_numpy-${PROJECT_VERSION})
-  execute_process(COMMAND ${Python3_EXECUTABLE} -c "import sys, sysconfig; v = 'cp%d%d' % sys.version_info[:2]; print(f'{v}-{v}-' + sysconfig.get_platform().replace('-', '_').replace('.', '_'))"
-                  OUTPUT_VARIABLE wheel_tag OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
-  set(python_release_files ${RELEASE_DIR}/${python_distribution}.tar.gz
-                           ${RELEASE_DIR}/${python_distribution}-${wheel_tag}.whl)
+  set(python_release_script ${SOURCE_ROOT}/scripts/python_release.sh)
+  set(python_release_files ${RELEASE_DIR}/${python_distribution}.tar.gz)
+  if(PYTHON_NUMPY2_INCLUDE_DIR)
+    file(STRINGS ${python_release_script} manylinux_glibc REGEX "^manylinux_glibc=[0-9.]+$")
+    string(REPLACE "manylinux_glibc=" "" manylinux_glibc "${manylinux_glibc}")
+    string(REPLACE "." "_" manylinux_glibc "${manylinux_glibc}")
+    execute_process(COMMAND ${Python3_EXECUTABLE} -c "import sys, sysconfig; v = 'cp%d%d' % sys.version_info[:2]; print(f'{v}-{v}-manylinux_${manylinux_glibc}_' + sysconfig.get_platform().split('-', 1)[1].replace('-', '_').replace('.', '_'))"
+                    OUTPUT_VARIABLE wheel_tag OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+    list(APPEND python_release_files ${RELEASE_DIR}/${python_distribution}-${wheel_tag}.whl)
+    set(python_release_options --numpy2-include ${PYTHON_NUMPY2_INCLUDE_DIR})
+  elseif(REQUIRE_RELEASE_TOOLCHAINS)
+    message(FATAL_ERROR "The Python wheel needs NumPy 2's C headers, so that it imports under "
+                        "NumPy 1.x and 2.x alike, and NumPy ${Python3_NumPy_VERSION} has 1.x's: "
+                        "give NumPy 2's as -DNUMPY2_INCLUDE_DIR=<folder of numpy/arrayobject.h> "
+                        "(bash scripts/run.sh release does on Debian 12)")
+  else()
+    message(STATUS "Left out of the release: the Python wheel, which needs NumPy 2's C headers "
+                   "(NumPy ${Python3_NumPy_VERSION} has 1.x's; give NumPy 2's as "
+                   "-DNUMPY2_INCLUDE_DIR): the sdist alone is written")
+    set(python_release_options --sdist-only)
+  endif()
   add_custom_command(
     OUTPUT ${python_release_files}
-    COMMAND bash ${SOURCE_ROOT}/scripts/python_release.sh ${SOURCE_ROOT} ${RELEASE_DIR}
-            ${Python3_EXECUTABLE}
-    DEPENDS ${SOURCE_ROOT}/scripts/python_release.sh ${LAST_COMMIT}
+    COMMAND bash ${python_release_script} ${SOURCE_ROOT} ${RELEASE_DIR} ${Python3_EXECUTABLE}
+            ${python_release_options}
+    DEPENDS ${python_release_script} ${LAST_COMMIT}
     COMMENT "Writing the Python package's sdist and wheel"
     VERBATIM)
   add_custom_target(python_release DEPENDS ${python_release_files})

@@ -1,36 +1,148 @@
 #!/usr/bin/env bash
-# The Python release files are reproducible and named apart from the Octave package: the release
-# script run twice, into two folders, writes the same bytes; the wheel is tagged for this
-# interpreter and holds the package with every module of the list.
-# Usage: check_release.sh PYTHON SOURCE_DIR WORK_DIR NAME VERSION MODULE...
+# The Python release files are reproducible, named apart from the Octave package, and move
+# between systems: the release script run twice, into two folders, writes the same bytes; the
+# wheel is tagged for this interpreter (one of the tags its pip takes) and a manylinux platform,
+# its RECORD holds every file's hash and size, its extension was built against NumPy 2's
+# headers and needs of the system only the C library, at symbol versions no newer than the tag
+# says; the wheel installs offline into a fresh virtual environment and passes the package's
+# tests there, under this system's NumPy (1.x or 2.x); and the sdist installs the same way, built
+# from source against this system's NumPy, and passes them too.
+# Usage: check_release.sh PYTHON SOURCE_DIR WORK_DIR NAME VERSION NUMPY2_INCLUDE MODULE... --
+#        TEST_FILE...
+#   NUMPY2_INCLUDE: NumPy 2's headers for the wheel, "system" where PYTHON's NumPy is 2.x, or
+#   "none" where there are none: the sdist alone is checked.   (The tests' environment is the
+#   caller's.)
 set -euo pipefail
-python=$1 source=$2 work=$3 name=$4 version=$5
-shift 5
+python=$1 source=$2 work=$3 name=$4 version=$5 numpy2=$6
+shift 6
+modules=()
+while [ $# -gt 0 ] && [ "$1" != -- ]; do modules+=("$1"); shift; done
+[ $# -gt 0 ] || { echo "usage: $0 PYTHON SOURCE_DIR WORK_DIR NAME VERSION NUMPY2_INCLUDE MODULE... -- TEST_FILE..." >&2; exit 2; }
+shift
+tests=("$@")
+fail() {
+  echo "$*" >&2
+  exit 1
+}
+options=()
+case "$numpy2" in
+  none) options=(--sdist-only) ;;
+  system) ;;
+  *) options=(--numpy2-include "$numpy2") ;;
+esac
 rm -rf "$work"
 for run in first second; do
-  bash "$source/scripts/python_release.sh" "$source" "$work/$run" "$python"
+  bash "$source/scripts/python_release.sh" "$source" "$work/$run" "$python" "${options[@]}"
 done
 distribution=${name}_numpy-$version
 sdist=$distribution.tar.gz
-tag=$("$python" -c 'import sys, sysconfig; v = "cp%d%d" % sys.version_info[:2]; print(f"{v}-{v}-" + sysconfig.get_platform().replace("-", "_").replace(".", "_"))')
-wheel=$distribution-$tag.whl
+[ "$sdist" != "$name-$version.tar.gz" ] || fail "the sdist $sdist has the Octave package's name"
 listed=$(cd "$work/first" && ls)
-if [ "$listed" != "$(printf '%s\n' "$sdist" "$wheel" | sort)" ]; then
-  echo "the release wrote $(echo $listed), not $sdist and $wheel" >&2
-  exit 1
-fi
-if [ "$sdist" = "$name-$version.tar.gz" ]; then
-  echo "the sdist $sdist has the Octave package's name" >&2
-  exit 1
+wheel=
+if [ "$numpy2" = none ]; then
+  [ "$listed" = "$sdist" ] || fail "the release wrote $(echo $listed), not $sdist alone"
+else
+  wheel=$(cd "$work/first" && ls "$distribution"-*.whl 2>/dev/null || true)
+  [ "$listed" = "$(printf '%s\n' "$sdist" "$wheel" | sort)" ] && [ -n "$wheel" ] &&
+    [ "$(wc -l <<<"$wheel")" = 1 ] || fail "the release wrote $(echo $listed), not $sdist and a wheel"
 fi
 for file in $listed; do
   cmp "$work/first/$file" "$work/second/$file"
 done
-contents=$(unzip -Z1 "$work/first/$wheel")
-expected=("$name/__init__.py")
-for module in "$@"; do expected+=("$name/_$module.py"); done
-for file in "${expected[@]}"; do
-  grep -qx "$file" <<<"$contents" || { echo "the wheel has no $file" >&2; exit 1; }
-done
-grep -qx "$name/_$name\..*\.so" <<<"$contents" || { echo "the wheel has no extension" >&2; exit 1; }
-echo "$sdist and $wheel: the same bytes twice"
+
+# run_tests VENV: the package's tests against the package installed there, from outside the tree.
+run_tests() {
+  (cd "$work" && LEGENDREMODES_EXPECTED_LOCATION="$1" PYTHONPATH="$source/tests/python" \
+    "$1/bin/python" -m pytest -p no:cacheprovider --import-mode=importlib --rootdir="$work" -q \
+    "${tests[@]}")
+}
+
+if [ -n "$wheel" ]; then
+  whl=$work/first/$wheel
+  # The tag: the file's name and its WHEEL file agree, it is one of this interpreter's (CPython's
+  # own version and ABI, not a pure or stable-ABI tag) and names a manylinux platform.
+  glibc=$("$python" - "$whl" "$distribution" <<'EOF'
+import base64, hashlib, re, sys, zipfile
+try:
+    from packaging.tags import sys_tags
+except ImportError:  # pip's own copy, where packaging is not installed on its own
+    from pip._vendor.packaging.tags import sys_tags
+
+path, distribution = sys.argv[1:]
+tag = path.rsplit("/", 1)[-1][len(distribution) + 1:-len(".whl")]
+interpreter = "cp%d%d" % sys.version_info[:2]
+taken = {str(t) for t in sys_tags()}
+if sys.implementation.name != "cpython" or not tag.startswith(f"{interpreter}-{interpreter}-"):
+    sys.exit(f"the wheel's tag {tag} is not CPython {interpreter}'s own")
+if tag not in taken:
+    sys.exit(f"the wheel's tag {tag} is not among this interpreter's ({len(taken)} tags)")
+match = re.fullmatch(r"[^-]+-[^-]+-manylinux_([0-9]+)_([0-9]+)_[a-z0-9_]+", tag)
+if not match:
+    sys.exit(f"the wheel's tag {tag} names no manylinux platform")
+with zipfile.ZipFile(path) as wheel:
+    names = wheel.namelist()
+    info = f"{distribution}.dist-info"
+    if f"Tag: {tag}" not in wheel.read(f"{info}/WHEEL").decode().splitlines():
+        sys.exit(f"{info}/WHEEL does not say Tag: {tag}")
+    # RECORD: each file once, with its hash and size; RECORD itself without.
+    listed = {}
+    for line in wheel.read(f"{info}/RECORD").decode().splitlines():
+        file, digest, size = line.rsplit(",", 2)
+        if file in listed:
+            sys.exit(f"RECORD lists {file} twice")
+        listed[file] = (digest, size)
+    if set(listed) != set(names):
+        sys.exit(f"RECORD lists {sorted(set(listed) ^ set(names))} apart from the wheel's files")
+    for file in names:
+        if file == f"{info}/RECORD":
+            if listed[file] != ("", ""):
+                sys.exit("RECORD gives itself a hash")
+            continue
+        data = wheel.read(file)
+        digest = base64.urlsafe_b64encode(hashlib.sha256(data).digest()).rstrip(b"=").decode()
+        if listed[file] != (f"sha256={digest}", str(len(data))):
+            sys.exit(f"RECORD's hash or size of {file} is not its bytes'")
+print(f"{match.group(1)}.{match.group(2)}")
+EOF
+) || fail "the wheel $wheel is not tagged as it must be"
+  contents=$(unzip -Z1 "$whl")
+  expected=("$name/__init__.py")
+  for module in "${modules[@]}"; do expected+=("$name/_$module.py"); done
+  for file in "${expected[@]}"; do
+    grep -qx "$file" <<<"$contents" || fail "the wheel has no $file"
+  done
+  extension=$(grep -x "$name/_$name\..*\.so" <<<"$contents") || fail "the wheel has no extension"
+  mkdir "$work/unzipped"
+  unzip -q "$whl" "$extension" -d "$work/unzipped"
+  so=$work/unzipped/$extension
+  # NumPy 2's init looks for numpy._core first (NumPy 1.x's headers know numpy.core alone).
+  grep -q "numpy\._core\._multiarray_umath" "$so" ||
+    fail "$extension was not built against NumPy 2's headers"
+  # Its libraries and the symbol versions it needs of them, as readelf reads them.
+  needed=$(readelf -d "$so" | sed -n 's/.*(NEEDED).*\[\(.*\)\]$/\1/p' | sort | tr '\n' ' ')
+  for library in $needed; do
+    case "$library" in
+      libc.so.6 | libm.so.6 | libpthread.so.0 | libdl.so.2 | librt.so.1 | ld-linux-*.so.*) ;;
+      *) fail "$extension needs $library (needed: $needed), beyond the C library" ;;
+    esac
+  done
+  versions=$(readelf -V -W "$so" | grep -o 'Name: [^ ]*' | sed 's/^Name: //' | sort -u)
+  [ -n "$versions" ] || fail "readelf shows no symbol versions that $extension needs"
+  others=$(grep -v '^GLIBC_[0-9.]*$' <<<"$versions" || true)
+  [ -z "$others" ] || fail "$extension needs these versions, not the C library's: $others"
+  newest=$(sed 's/^GLIBC_//' <<<"$versions" | sort -V | tail -n 1)
+  [ "$(printf '%s\n%s\n' "$newest" "$glibc" | sort -V | tail -n 1)" = "$glibc" ] ||
+    fail "$extension needs GLIBC_$newest, newer than the $glibc that its tag claims"
+  echo "$wheel: needs $needed; newest GLIBC_$newest (tagged $glibc)"
+
+  "$python" -m venv --system-site-packages "$work/wheel-venv"
+  "$work/wheel-venv/bin/python" -m pip install --quiet --no-build-isolation --no-index "$whl"
+  run_tests "$work/wheel-venv"
+fi
+
+# The sdist, built from source by pip against this system's NumPy.
+"$python" -m venv --system-site-packages "$work/sdist-venv"
+"$work/sdist-venv/bin/python" -m pip install --quiet --no-build-isolation --no-index \
+  "$work/first/$sdist"
+run_tests "$work/sdist-venv"
+echo "$listed: the same bytes twice; installed and tested"
