@@ -5,8 +5,8 @@
 ##
 ## The figures stay invisible and gnuplot draws them, so no display is needed.  It fails on
 ## code that MATLAB could not parse (the demos and the examples are for both hosts), on any
-## warning while a block runs, on a block that draws no figure, and on a line that touches the
-## top or the bottom of its axes.
+## warning that is on while a block runs or its figure prints, on a block that draws no figure,
+## and on a line that touches the top or the bottom of its axes.
 function files = print_demo_figures (what, folder, name)
   if (numel (what) > 2 && strcmp (what(end-1:end), ".m"))
     blocks = {fileread(what)};
@@ -24,11 +24,19 @@ function files = print_demo_figures (what, folder, name)
   saved = get (0, defaults);
   set (0, defaults, {"off", 9, 9});
   files = cell (1, numel (blocks));
+  ## Every warning that is on is an error while a block runs and its figure prints, so that the
+  ## first one stops it with the warning's identifier and text; those that are off stay off.
+  ## lastwarn cannot tell them apart: it keeps only the last warning, and Octave 11 records
+  ## there a warning that is off too (its own plotting code concatenates mixed strings, with
+  ## Octave:mixed-string-concat off).  The cleanup below restores every state.
+  quiet = warning ();
+  loud = quiet;
+  [loud(strcmp ({quiet.state}, "on")).state] = deal ("error");
   unwind_protect
     for i = 1:numel (blocks)
       close all;
       define_block (blocks{i}, what);
-      lastwarn ("");
+      warning (loud);
       __demo_block__ ();
       figure_handle = get (0, "currentfigure");
       if (isempty (figure_handle))
@@ -37,10 +45,7 @@ function files = print_demo_figures (what, folder, name)
       check_margins (figure_handle, what);
       files{i} = fullfile (folder, [name, png_suffix(i)]);
       print (figure_handle, files{i}, "-dpngcairo", "-S640,400");
-      [message, id] = lastwarn ();
-      if (! isempty (message))
-        error ("print_demo_figures:warning", "%s: warning %s: %s", what, id, message);
-      endif
+      warning (quiet);
     endfor
   unwind_protect_cleanup
     close all;
