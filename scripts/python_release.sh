@@ -10,16 +10,20 @@
 # so that it needs of the system only the C library, at symbol versions no newer than those of
 # glibc 2.17 (manylinux_glibc below); this script reads them from the extension and tags the
 # wheel manylinux_2_17_<machine> (in place of the build's linux_<machine>), or stops.
-# Usage: python_release.sh SOURCE_DIR OUT_DIR [PYTHON] [--numpy2-include DIR] [--sdist-only]
+# Usage: python_release.sh SOURCE_DIR OUT_DIR [PYTHON] [--numpy2-include DIR]
+#                          [--sdist-only | --wheel-only]
 #   PYTHON: /usr/bin/python3, which has NumPy, setuptools, wheel and build; nothing is fetched.
 #   --numpy2-include DIR: NumPy 2's headers (the folder of numpy/arrayobject.h) where PYTHON's
 #     NumPy is 1.x; without it, PYTHON's NumPy must be 2.x, or the wheel is not built.
 #   --sdist-only: the sdist alone (where no NumPy 2 headers are at hand).
+#   --wheel-only: the wheel alone, built from an sdist that is not kept (another system's wheel
+#     beside this release's sdist; give that release's SOURCE_DATE_EPOCH where the sources are
+#     no git checkout).
 set -euo pipefail
 # The oldest C library whose symbol versions the wheel's extension may need.
 manylinux_glibc=2.17
-usage="usage: $0 SOURCE_DIR OUT_DIR [PYTHON] [--numpy2-include DIR] [--sdist-only]"
-positional=() numpy2_include= sdist_only=
+usage="usage: $0 SOURCE_DIR OUT_DIR [PYTHON] [--numpy2-include DIR] [--sdist-only | --wheel-only]"
+positional=() numpy2_include= sdist_only= wheel_only=
 while [ $# -gt 0 ]; do
   case "$1" in
     --numpy2-include)
@@ -28,11 +32,13 @@ while [ $# -gt 0 ]; do
       shift 2
       ;;
     --sdist-only) sdist_only=1; shift ;;
+    --wheel-only) wheel_only=1; shift ;;
     -*) echo "$usage" >&2; exit 2 ;;
     *) positional+=("$1"); shift ;;
   esac
 done
-if [ ${#positional[@]} -lt 2 ] || [ ${#positional[@]} -gt 3 ]; then
+if [ ${#positional[@]} -lt 2 ] || [ ${#positional[@]} -gt 3 ] ||
+  { [ -n "$sdist_only" ] && [ -n "$wheel_only" ]; }; then
   echo "$usage" >&2
   exit 2
 fi
@@ -217,8 +223,13 @@ print(path)
 EOF
 }
 
-sdist=$(normalize sdist "$(ls "$work"/sdist/*.tar.gz)" "$out_dir")
-echo "wrote $sdist"
+if [ -n "$wheel_only" ]; then
+  mkdir "$work/sdist-kept"
+  sdist=$(normalize sdist "$(ls "$work"/sdist/*.tar.gz)" "$work/sdist-kept")
+else
+  sdist=$(normalize sdist "$(ls "$work"/sdist/*.tar.gz)" "$out_dir")
+  echo "wrote $sdist"
+fi
 if [ -n "$sdist_only" ]; then
   echo "left out: the wheel (--sdist-only)"
   exit 0

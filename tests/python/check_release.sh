@@ -30,6 +30,12 @@ case "$numpy2" in
   system) ;;
   *) options=(--numpy2-include "$numpy2") ;;
 esac
+# The time stamps of the release files: the last commit's (as the release script takes it), or
+# where the sources are no git checkout (or git is not installed), their top file's.
+if [ -z "${SOURCE_DATE_EPOCH:-}" ] && ! git -C "$source" log -1 --format=%ct >/dev/null 2>&1; then
+  SOURCE_DATE_EPOCH=$(stat -c %Y "$source/CMakeLists.txt")
+  export SOURCE_DATE_EPOCH
+fi
 rm -rf "$work"
 for run in first second; do
   bash "$source/scripts/python_release.sh" "$source" "$work/$run" "$python" "${options[@]}"
