@@ -11,7 +11,6 @@ import math
 import os
 import sys
 import time
-import warnings
 from fractions import Fraction
 from pathlib import Path
 
@@ -66,9 +65,11 @@ def many_vectors():
 
 
 def one_vector():
-    with warnings.catch_warnings():
-        warnings.simplefilter("ignore", DeprecationWarning)
-        from numpy.core.umath_tests import inner1d
+    # NumPy's own test gufunc (i),(i)->(): in numpy._core from NumPy 2, numpy.core before.
+    try:
+        from numpy._core._umath_tests import inner1d
+    except ImportError:
+        from numpy.core._umath_tests import inner1d
     rng = np.random.default_rng(2)
     p, a = rng.standard_normal(MODES), rng.standard_normal(MODES)
     ours, ref = side_by_side(lambda: legendremodes.endseries(p), lambda: inner1d(a, p),
