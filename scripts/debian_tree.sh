@@ -8,6 +8,8 @@
 #        debian_tree.sh RELEASE --numpy-headers: NumPy's C headers of that release (installed in
 # the tree when missing), whose folder it prints: Debian 12 builds its wheel against Debian 13's
 # NumPy 2 headers, so that the wheel imports under NumPy 1 and 2 alike.
+#        debian_tree.sh RELEASE --python-wheel OUT_DIR: the Python package's wheel for that
+# release's CPython, built there from a fresh copy of the sources, into OUT_DIR.
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 release=${1:-}
@@ -64,37 +66,64 @@ in_tree() {
       LANG=C.UTF-8 TERM=dumb CI="${CI:-}" "$@"' in_tree "$tree" "$@"
 }
 
-if [ "${1:-}" = --numpy-headers ]; then
-  headers=usr/lib/python3/dist-packages/numpy/_core/include
-  if [ ! -e "$tree/$headers/numpy/ndarrayobject.h" ]; then
-    echo "installing NumPy's headers in the Debian $release tree (python3-numpy)" >&2
-    in_tree /bin/sh -c 'apt-get update && DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends python3-numpy' \
-      >"$tree.log" 2>&1 || { tail -n 20 "$tree.log" >&2; exit 1; }
+# install_in_tree PACKAGE...: the packages the tree lacks, from Debian, apt's output into the
+# tree's log.
+install_in_tree() {
+  in_tree /bin/sh -c 'for package in "$@"; do
+      dpkg-query -W -f="\${Status}" "$package" 2>/dev/null | grep -q "install ok installed" || exit 1
+    done' sh "$@" && return 0
+  echo "installing in the Debian $release tree: $*" >&2
+  in_tree /bin/sh -c 'apt-get update && DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "$@"' \
+    sh "$@" >"$tree.log" 2>&1 || { tail -n 20 "$tree.log" >&2; exit 1; }
+}
+
+# copy_sources: the sources into /root/legendremodes in the tree, as one commit of the files git
+# tracks or would, dated as the sources' own last commit, so that the release files' dates agree
+# with a build outside.
+copy=$tree/root/legendremodes
+copy_sources() {
+  local date
+  rm -rf --one-file-system "$copy"
+  mkdir -p "$copy"
+  if git -C "$source_dir" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    (cd "$source_dir" && git ls-files -z --cached --others --exclude-standard |
+      tar --null -T - --ignore-failed-read -cf - 2>/dev/null) | tar -C "$copy" -xf -
+    date=$(git -C "$source_dir" log -1 --format=%cI 2>/dev/null || date -u +%FT%TZ)
+  else
+    tar -C "$source_dir" --exclude='./build*' -cf - . | tar -C "$copy" -xf -
+    date=$(date -u +%FT%TZ)
   fi
-  echo "$tree/$headers"
-  exit 0
-fi
+  (cd "$copy" && git init -q && git add -A &&
+    GIT_AUTHOR_DATE=$date GIT_COMMITTER_DATE=$date git -c user.name=copy -c user.email=copy@localhost \
+      commit -qm "the sources as copied into Debian $release")
+}
+
+case "${1:-}" in
+  --numpy-headers)
+    install_in_tree python3-numpy
+    echo "$tree/usr/lib/python3/dist-packages/numpy/_core/include"
+    exit 0
+    ;;
+  --python-wheel)
+    [ $# -eq 2 ] || { echo "usage: $0 RELEASE --python-wheel OUT_DIR" >&2; exit 2; }
+    mkdir -p "$2"
+    out_dir=$(cd "$2" && pwd)
+    install_in_tree cmake make g++ git python3-dev python3-numpy python3-setuptools python3-wheel \
+      python3-build python3-pip
+    copy_sources
+    in_tree /bin/bash -c 'cd /root/legendremodes &&
+      bash scripts/python_release.sh . build/wheel /usr/bin/python3 --wheel-only' >&2
+    cp "$copy"/build/wheel/*.whl "$out_dir"/
+    ls "$copy"/build/wheel/*.whl | sed 's|.*/||'
+    exit 0
+    ;;
+esac
 if [ $# -gt 0 ]; then
   in_tree "$@"
   exit $?
 fi
 
-# The sources as one commit of the files git tracks or would, dated as the sources' own last
-# commit, so that the release files' dates agree with a build outside.
-copy=$tree/root/legendremodes
-rm -rf --one-file-system "$copy"
-mkdir -p "$copy"
-if git -C "$source_dir" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-  (cd "$source_dir" && git ls-files -z --cached --others --exclude-standard |
-    tar --null -T - --ignore-failed-read -cf - 2>/dev/null) | tar -C "$copy" -xf -
-  date=$(git -C "$source_dir" log -1 --format=%cI 2>/dev/null || date -u +%FT%TZ)
-else
-  tar -C "$source_dir" --exclude='./build*' -cf - . | tar -C "$copy" -xf -
-  date=$(date -u +%FT%TZ)
-fi
-(cd "$copy" && git init -q && git add -A &&
-  GIT_AUTHOR_DATE=$date GIT_COMMITTER_DATE=$date git -c user.name=copy -c user.email=copy@localhost \
-    commit -qm "the sources as tested on Debian $release")
+copy_sources
 echo "the sources copied into the tree; running run.sh test-system there (Debian $release)"
 start=$SECONDS
 in_tree /bin/bash -c 'cd /root/legendremodes && exec bash scripts/run.sh test-system'

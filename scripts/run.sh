@@ -230,6 +230,13 @@ case "$mode" in
     ;;
   release)
     cmake --build build -j "$jobs" --target release
+    # A wheel for each CPython of the supported systems: Debian 13's is built in its tree.
+    if [ "$debian_release" = debian:bookworm ]; then
+      echo "the wheel for Debian 13's CPython, built in a Debian 13 tree:"
+      for wheel in $(bash scripts/debian_tree.sh trixie --python-wheel build/release); do
+        (cd build/release && sha256sum "$wheel")
+      done
+    fi
     exit 0
     ;;
 esac
