@@ -128,3 +128,22 @@ echo "the sources copied into the tree; running run.sh test-system there (Debian
 start=$SECONDS
 in_tree /bin/bash -c 'cd /root/legendremodes && exec bash scripts/run.sh test-system'
 echo "the tests of Debian $release passed in $((SECONDS - start)) s"
+
+# The same bits and messages as this system's build (run.sh test's, of these sources): the line
+# that stands for every output over many inputs, and the whole table of host calls.
+for program in output_digest host_call_report; do
+  here=$source_dir/build/tests/$program
+  if [ ! -x "$here" ]; then
+    echo "no build/tests/$program here (run.sh test builds it): Debian $release's outputs are not compared with this system's"
+    continue
+  fi
+  if ! cmp -s <("$here") <(in_tree /root/legendremodes/build/tests/$program); then
+    echo "FAIL: $program gives other outputs on Debian $release than here:" >&2
+    diff <("$here") <(in_tree /root/legendremodes/build/tests/$program) | head -n 10 >&2
+    exit 1
+  fi
+done
+if [ -x "$source_dir/build/tests/output_digest" ]; then
+  echo "the same outputs on Debian $release as here: digest $("$source_dir/build/tests/output_digest")," \
+    "and the same table of $("$source_dir/build/tests/host_call_report" | wc -l) host calls"
+fi

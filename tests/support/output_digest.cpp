@@ -1,0 +1,93 @@
+// One line that stands for every output bit of the compute routines over many inputs: 20,000
+// mode vectors drawn from a fixed sequence (magnitudes across the correctly rounded domain,
+// with zeros, signs and a few entries outside it), each through end_series, end_series_plain
+// and residual_estimate, and three Legendre tables. Two systems whose lines agree computed the
+// same bits; the line is printed as a 64-bit FNV-1a hash of every output double's bits, in a
+// fixed order.
+#include <cinttypes>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "legendre_table.h"
+#include "residual_estimate.h"
+#include "rounded_series.h"
+
+namespace {
+
+class Digest {
+ public:
+  void add(double value) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    for (int byte = 0; byte < 8; ++byte) {
+      hash_ = (hash_ ^ ((bits >> (8 * byte)) & 0xff)) * 0x100000001b3u;
+    }
+  }
+  void add(const double* values, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) add(values[i]);
+  }
+  std::uint64_t value() const { return hash_; }
+
+ private:
+  std::uint64_t hash_ = 0xcbf29ce484222325u;
+};
+
+// mt19937_64 is the same sequence in every standard library; the doubles are made from its
+// bits here, not by a distribution, whose algorithm each library chooses.
+class Draws {
+ public:
+  double unit() { return static_cast<double>(engine_() >> 11) * 0x1p-53; }
+  int below(int n) { return static_cast<int>(engine_() % static_cast<std::uint64_t>(n)); }
+  // Mostly an amplitude between 2^-40 and 2^4 with either sign, sometimes 0, and now and then
+  // a magnitude outside the correctly rounded domain, where the plain sums are returned.
+  double entry() {
+    const int kind = below(64);
+    if (kind < 6) return 0.0;
+    const double sign = below(2) ? -1.0 : 1.0;
+    if (kind == 6) return sign * std::ldexp(1.0 + unit(), -200);
+    if (kind == 7) return sign * std::ldexp(1.0 + unit(), 160);
+    return sign * std::ldexp(1.0 + unit(), below(45) - 40);
+  }
+
+ private:
+  std::mt19937_64 engine_{20270101};
+};
+
+}  // namespace
+
+int main() {
+  Digest digest;
+  Draws draws;
+  double p[16];
+  for (int call = 0; call < 20000; ++call) {
+    for (double& entry : p) entry = draws.entry();
+    EndSeriesValues rounded{}, plain{};
+    end_series(rounded.rows(), p);
+    end_series_plain(plain.rows(), p);
+    digest.add(&rounded.row[0][0], sizeof rounded.row / sizeof(double));
+    digest.add(&plain.row[0][0], sizeof plain.row / sizeof(double));
+    double error_measure = 0, constant = 0;
+    residual_estimate(&error_measure, &constant, p);
+    digest.add(error_measure);
+    digest.add(constant);
+  }
+  // The unit interval, points beyond it, and a high degree.
+  const int point_counts[] = {1001, 37, 64};
+  const double degrees[] = {12, 5, 200};
+  for (int table = 0; table < 3; ++table) {
+    const int n = point_counts[table];
+    std::vector<double> points(n);
+    for (int i = 0; i < n; ++i) {
+      points[i] = table == 1 ? -3.0 + 7.0 * draws.unit() : static_cast<double>(i) / (n - 1);
+    }
+    std::vector<double> values(static_cast<std::size_t>(n) * legendre_column_count(degrees[table]));
+    legendre_table(points.data(), n, degrees[table], values.data());
+    digest.add(values.data(), values.size());
+  }
+  std::printf("%016" PRIx64 "\n", digest.value());
+  return 0;
+}
