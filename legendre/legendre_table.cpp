@@ -28,18 +28,23 @@ constexpr std::int32_t in_place_block_points = 2048;
 #define LEGENDRE_ALWAYS_INLINE inline
 #endif
 
-// On x86-64 Linux with GCC the loader picks a 256-bit version where the processor has one, and
-// a 512-bit version is compiled for processors with AVX-512.
-#if defined(__x86_64__) && defined(__linux__) && defined(__GNUC__) && !defined(__clang__)
+// On x86-64 Linux with GCC or clang the loader picks a 256-bit version where the processor has
+// one, and a 512-bit version is compiled for processors with AVX-512. GCC is told to prefer the
+// 512-bit registers there; clang has no such word in its target attribute (it would ignore the
+// whole attribute, and the version would be SSE2 code), and prefers them with AVX-512F by itself.
+#if defined(__x86_64__) && defined(__linux__) && defined(__GNUC__)
 #define LEGENDRE_DISPATCH 1
 #define LEGENDRE_WIDE_VECTORS __attribute__((target_clones("avx2", "default")))
+#if defined(__clang__)
+#define LEGENDRE_512_BIT_VECTORS __attribute__((target("avx512f")))
+#else
 #define LEGENDRE_512_BIT_VECTORS __attribute__((target("avx512f,prefer-vector-width=512")))
+#endif
 #else
 #define LEGENDRE_WIDE_VECTORS
 #if defined(__SSE2__)
-// Without the run-time choice (MinGW for 32-bit x86 with -msse2 and for x86-64, clang on x86-64)
-// SSE2 is all the build may assume: a 2-wide kernel of our own, written so that the divider is
-// the one limit.
+// Without the run-time choice (MinGW for 32-bit x86 with -msse2 and for x86-64) SSE2 is all the
+// build may assume: a 2-wide kernel of our own, written so that the divider is the one limit.
 #define LEGENDRE_SSE2_KERNEL 1
 #endif
 #endif
