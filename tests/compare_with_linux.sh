@@ -3,9 +3,18 @@
 # checks each outcome against the table), under wine for the Windows modules, and through the
 # Linux substitute host, and compares the two reports: output bits, and each error's identifier
 # and message.
-# Usage: compare_with_linux.sh LINUX_REPORT_PROGRAM MODULE_DIR HOST_PROGRAM [WINE WINEPREFIX]
-# (HOST_PROGRAM is run in MODULE_DIR, where the modules and the stand-in libraries are.)
+# Usage: compare_with_linux.sh [--any-nan] LINUX_REPORT_PROGRAM MODULE_DIR HOST_PROGRAM
+#        [WINE WINEPREFIX]
+# (HOST_PROGRAM is run in MODULE_DIR, where the modules and the stand-in libraries are.) With
+# --any-nan, for modules of another compiler than the Linux build's, a NaN's sign and payload
+# are compared as NaN only: IEEE arithmetic leaves them unspecified, and compilers differ in
+# where they put a negation.
 set -euo pipefail
+any_nan=(cat)
+if [ "${1:-}" = --any-nan ]; then
+  any_nan=(perl -pe 's/\b[7f]ff(?!0{13}\b)[0-9a-f]{13}\b/nan/g')
+  shift
+fi
 linux_report=$1 modules=$2 host=$3 wine=${4:-}
 runner=()
 if [ -n "$wine" ]; then
@@ -15,8 +24,9 @@ if [ -n "$wine" ]; then
 fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-"$linux_report" >"$work/linux.txt"
-if ! (cd "$modules" && "${runner[@]}" "./$host" 2>"$work/checks.txt") | tr -d '\r' >"$work/host.txt"; then
+"$linux_report" | "${any_nan[@]}" >"$work/linux.txt"
+if ! (cd "$modules" && "${runner[@]}" "./$host" 2>"$work/checks.txt") | tr -d '\r' |
+  "${any_nan[@]}" >"$work/host.txt"; then
   echo "FAIL: the modules in $modules do not give what the table expects:"
   tr -d '\r' <"$work/checks.txt" | head -n 40
   exit 1
