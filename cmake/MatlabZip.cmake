@@ -63,6 +63,7 @@ if(functions)
   string(APPEND FUNCTIONS " and ")
 endif()
 string(APPEND FUNCTIONS "${last}")
+comment_lines(NO_GNU_UNIQUE_COMMENT "%" ${NO_GNU_UNIQUE_REASON})
 configure_file(${SOURCE_ROOT}/scripts/build_modules.m.in ${RELEASE_INPUTS}/build_modules.m @ONLY)
 add_release_file(matlab_zip ${MATLAB_ZIP} zip COMMENT "Writing the MATLAB zip"
                  LINES ${zip_lines} DEPENDS ${PLATFORMS})

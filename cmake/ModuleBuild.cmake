@@ -1,5 +1,8 @@
-# The modules' sources and the one arithmetic they are built with, shared by the main build and
-# every cross build (each a project of its own that includes this file with MODULES set).
+# The modules of MODULES in a CMake build: the flags of cmake/ModuleFlags.cmake for every target
+# after this, the check that each module's folder holds every piece, and host/ and each module's
+# folder added. Included by the main build and by the cross builds that compile the modules with
+# those flags (cross/linux, cross/windows and cross/arm64, each a project of its own configured
+# with MODULES); the kit's build (cross/kit) takes no flag of ours, as a stranger's would.
 if(NOT MODULES)
   message(FATAL_ERROR "MODULES names no module")
 endif()
@@ -22,12 +25,8 @@ add_compile_options(${FLOATING_POINT_FLAGS} -Wall -Wextra -Wpedantic -Wshadow)
 if(WARNINGS_AS_ERRORS)
   add_compile_options(-Werror)
 endif()
-# Inline variables (the generated tables among them) as ordinary weak symbols, not GNU unique
-# ones: those would keep a module from being unloaded, and stay global in the C library's
-# static archive, whose every symbol but its C functions is made local.
-if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND NOT WIN32)
-  add_compile_options(-fno-gnu-unique)
-endif()
+# Inline variables as ordinary weak symbols, where the compiler accepts the flag.
+add_compile_options(${MODULE_SYMBOL_FLAGS})
 
 # A module is its folder, holding these pieces under these names (<m> the module's), and its
 # name in MODULES: every build, test host, release file and text takes the rest from the list.

@@ -48,6 +48,7 @@ foreach(category IN LISTS categories)
 endforeach()
 file(CONFIGURE OUTPUT ${RELEASE_INPUTS}/INDEX CONTENT "${index}" @ONLY)
 list(JOIN PACKAGE_FUNCTIONS " " PACKAGE_FUNCTIONS)
+comment_lines(NO_GNU_UNIQUE_COMMENT "#" ${NO_GNU_UNIQUE_REASON})
 configure_file(${package_dir}/Makefile.in ${RELEASE_INPUTS}/Makefile @ONLY)
 add_release_file(octave_package ${OCTAVE_PACKAGE} octave-package
                  COMMENT "Writing the Octave package" LINES ${package_lines})

@@ -17,6 +17,25 @@ for name in $( (ls "$scratch"; ls "$committed") | sort -u); do
     status=1
   fi
 done
-[ "$status" -ne 0 ] || echo "$(ls "$scratch" | wc -l) generated units match the generator"
+# The C header's shape constants (shape_constants.cmake, "set(<name> <value>)  # <header>") are
+# those that the units' headers declare.
+constants=0 lines=0
+while read -r line; do
+  lines=$((lines + 1))
+  if [[ $line =~ ^set\(([a-z_]+)\ ([0-9]+)\)\ \ \#\ ([a-z_]+\.h)$ ]] &&
+    grep -qxF "inline constexpr int ${BASH_REMATCH[1]} = ${BASH_REMATCH[2]};" \
+      "$scratch/${BASH_REMATCH[3]}" 2>/dev/null; then
+    constants=$((constants + 1))
+  else
+    echo "FAIL: shape_constants.cmake's line '$line' is not a constant its header declares"
+    status=1
+  fi
+done < <(grep -v '^#' "$scratch/shape_constants.cmake")
+if [ "$lines" -eq 0 ]; then
+  echo "FAIL: shape_constants.cmake sets no shape constant"
+  status=1
+fi
+[ "$status" -ne 0 ] || echo "$(ls "$scratch" | wc -l) generated units match the generator," \
+  "and its $constants shape constants their headers"
 rm -f "$scratch.diff"
 exit "$status"

@@ -4,13 +4,15 @@
 //   generate_tables --modes 14 --coefficients 8 --budget 16      every term the rule gives
 //   generate_tables --modes 16 --coefficients 9 --window 17 18   the same for a window of weights
 //   generate_tables --table endseries|endresid                   a module's finished table
-//   generate_tables --write-units DIR        the compute units of endseries and endresid in DIR
+//   generate_tables --write-units DIR        the compute units of endseries and endresid in DIR,
+//                                            and their shape constants for the C header
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "table_code.h"
 #include "tables.h"
@@ -88,13 +90,16 @@ int main(int argc, char** argv) {
     if (!unit_dir.empty()) {
       // The endseries table once: the residual table borrows terms from it.
       const SeriesSet end_series = expansion::end_series_table();
-      for (const table_code::Unit& unit :
-           {table_code::end_series_unit(end_series, expansion::end_series_definition),
-            table_code::residual_sums_unit(expansion::residual_table(end_series),
-                                           expansion::residual_definition,
-                                           expansion::residual_weights())}) {
+      const std::vector<table_code::Unit> units = {
+          table_code::end_series_unit(end_series, expansion::end_series_definition),
+          table_code::residual_sums_unit(expansion::residual_table(end_series),
+                                         expansion::residual_definition,
+                                         expansion::residual_weights())};
+      for (const table_code::Unit& unit : units)
         for (const auto& file : unit.files) write_file(unit_dir + "/" + file.name, file.text);
-      }
+      // Their shape constants beside them, for the C header.
+      const table_code::Unit::File constants = table_code::shape_constants_file(units);
+      write_file(unit_dir + "/" + constants.name, constants.text);
       return 0;
     }
     if (table_name == "endseries") {

@@ -255,6 +255,12 @@ std::string wrap_arithmetic_header(const std::string& name, const std::string& b
                          body);
 }
 
+// The declaration of a shape constant, recorded in the unit's shape.
+std::string shape_constant(std::vector<ShapeConstant>& shape, const std::string& name, int value) {
+  shape.push_back({name, value});
+  return "inline constexpr int " + name + " = " + std::to_string(value) + ";\n";
+}
+
 }  // namespace
 
 double nearest_double(const mpq_class& value) {
@@ -614,18 +620,21 @@ CorrectlyRounded correctly_rounded_tables(const SeriesSet& table, const ProductP
   return code;
 }
 
-// end_series.h after its banner: the shape constants, the rows' types and end_series_plain.
-std::string end_series_header(const SeriesSet& table,
-                              const expansion::TableDefinition& definition) {
-  const std::string modes = std::to_string(definition.modes);
-  const std::string coefficients = std::to_string(definition.coefficients);
-  return "// Entries read from the mode vector: p_0 ... p_" + std::to_string(definition.modes - 1) +
-         ".\ninline constexpr int end_series_modes = " + modes +
-         ";\n// Scaled coefficients per row: 0 ... " + std::to_string(definition.largest_index()) +
-         ".\ninline constexpr int end_series_coefficients = " + coefficients +
-         ";\n// The rows: A, B, C and D.\ninline constexpr int end_series_row_count = " +
-         std::to_string(expansion::all_series.size()) +
-         ";\n// The order-weight budget of each row, A, B, C and D: no term weighs "
+// end_series.h after its banner: the shape constants (recorded in `shape` as they are
+// declared), the rows' types and end_series_plain.
+std::string end_series_header(const SeriesSet& table, const expansion::TableDefinition& definition,
+                              std::vector<ShapeConstant>& shape) {
+  std::string text = "// Entries read from the mode vector: p_0 ... p_" +
+                     std::to_string(definition.modes - 1) + ".\n";
+  text += shape_constant(shape, "end_series_modes", definition.modes);
+  text +=
+      "// Scaled coefficients per row: 0 ... " + std::to_string(definition.largest_index()) + ".\n";
+  text += shape_constant(shape, "end_series_coefficients", definition.coefficients);
+  text += "// The rows: A, B, C and D.\n";
+  text +=
+      shape_constant(shape, "end_series_row_count", static_cast<int>(expansion::all_series.size()));
+  return text +
+         "// The order-weight budget of each row, A, B, C and D: no term weighs "
          "more.\ninline constexpr int end_series_weight_budgets[end_series_row_count] = "
          "{" +
          weight_budgets(definition) +
@@ -707,8 +716,8 @@ Unit end_series_unit(const SeriesSet& table, const expansion::TableDefinition& d
   const std::string banner_text = banner("The end-point series A, B, C and D", code);
   Unit unit;
   unit.files.push_back(
-      {"end_series.h",
-       wrap_arithmetic_header("end_series.h", banner_text, end_series_header(table, definition))});
+      {"end_series.h", wrap_arithmetic_header("end_series.h", banner_text,
+                                              end_series_header(table, definition, unit.shape))});
   unit.files.push_back(
       {"end_series.cpp", banner_text +
                              "#include \"end_series.h\"\n\n"
@@ -735,17 +744,18 @@ Unit residual_sums_unit(const SeriesSet& table, const expansion::TableDefinition
   const Code code = residual_sums_body(table, definition.modes, weight_values);
   const std::string banner_text = banner("The residual sums of the end-point series", code);
   Unit unit;
+  std::string shape = "// Entries read from the mode vector: q_0 ... q_" +
+                      std::to_string(definition.modes - 1) + ".\n";
+  shape += shape_constant(unit.shape, "residual_modes", definition.modes);
+  shape += "// Residual coefficients per series: 0 ... " +
+           std::to_string(definition.largest_index()) + ".\n";
+  shape += shape_constant(unit.shape, "residual_coefficients", definition.coefficients);
   unit.files.push_back(
       {"residual_sums.h",
        wrap_arithmetic_header(
            "residual_sums.h", banner_text,
-           "// Entries read from the mode vector: q_0 ... q_" +
-               std::to_string(definition.modes - 1) + ".\ninline constexpr int residual_modes = " +
-               std::to_string(definition.modes) + ";\n// Residual coefficients per series: 0 ... " +
-               std::to_string(definition.largest_index()) +
-               ".\ninline constexpr int residual_coefficients = " +
-               std::to_string(definition.coefficients) +
-               ";\n\n// The weight of each residual coefficient in its sum: the nearest double of "
+           shape +
+               "\n// The weight of each residual coefficient in its sum: the nearest double of "
                "the literal\n// beside it.\ninline constexpr double residual_weights[" +
                std::to_string(weights.size()) + "] = {\n" + weight_list +
                "};\n\n// r_A, r_B, r_C and r_D, named so that no caller can swap them.\n"
@@ -759,6 +769,21 @@ Unit residual_sums_unit(const SeriesSet& table, const expansion::TableDefinition
                                                  "ResidualSums residual_sums(const double* q) {\n" +
                                                  wrapped(code.text) + "}\n"});
   return unit;
+}
+
+Unit::File shape_constants_file(const std::vector<Unit>& units) {
+  std::string text =
+      std::string(
+          "# GENERATED FILE: DO NOT EDIT.\n#\n# The shape constants of the generated units, "
+          "as CMake variables of the names and values\n# their headers declare (inline "
+          "constexpr int), for the declarations of the C library's header,\n# written by "
+          "the table generator with the units:\n#   ") +
+      write_units_command + "\n";
+  for (const Unit& unit : units)
+    for (const ShapeConstant& constant : unit.shape)
+      text += "set(" + constant.name + " " + std::to_string(constant.value) + ")  # " +
+              unit.files.front().name + "\n";
+  return {"shape_constants.cmake", text};
 }
 
 }  // namespace table_code

@@ -16,13 +16,22 @@ struct Code {
   int terms = 0;
 };
 
+// A shape constant of a generated unit: an int that its header declares as inline constexpr,
+// and that the bindings outside C++ state too (the C header's sizes).
+struct ShapeConstant {
+  std::string name;
+  int value;
+};
+
 // A generated compute unit: its files (banner, shape constants, typed signatures, tables as
-// data, and the straight-line body with named intermediates), each a file's whole text.
+// data, and the straight-line body with named intermediates), each a file's whole text, and its
+// shape constants as its header declares them, in their order.
 struct Unit {
   struct File {
     std::string name, text;
   };
   std::vector<File> files;
+  std::vector<ShapeConstant> shape;
 };
 
 // The command line that writes every unit, as each banner names it.
@@ -48,6 +57,10 @@ Unit end_series_unit(const expansion::SeriesSet& table,
 Unit residual_sums_unit(const expansion::SeriesSet& table,
                         const expansion::TableDefinition& definition,
                         const std::vector<expansion::ResidualWeight>& weights);
+
+// shape_constants.cmake: every unit's shape constants as CMake variables of the same names, for
+// the C header's declarations, which the build configures from it.
+Unit::File shape_constants_file(const std::vector<Unit>& units);
 
 // The error bound constant of a correctly rounded sum of `terms` terms over `denominator`: its
 // error is at most bound_per_weight * W * 2^-106 after the division, W the sum of the terms'
