@@ -1,6 +1,7 @@
 # add_cross_build(<name> PROJECT <source folder> [TOOLCHAIN <file>] [BYPRODUCTS <files>...]
 # [ARGUMENTS <-D...>...]): the project in <source folder>, configured with the toolchain file
-# (or the system's own compiler), this build's module list and options and the ARGUMENTS into
+# (or the system's own compiler), this build's module list and options (the tests and the
+# benchmarks built only where this build builds its own) and the ARGUMENTS into
 # ${CMAKE_BINARY_DIR}/<name>, built with every build of this one (it rebuilds only what
 # changed). <name>_DIR is its build folder.
 include(ExternalProject)
@@ -20,6 +21,7 @@ function(add_cross_build name)
                      -DMODULES:STRING=${MODULES}
                      -DWARNINGS_AS_ERRORS:BOOL=${WARNINGS_AS_ERRORS}
                      -DBUILD_TESTING:BOOL=${BUILD_TESTING}
+                     -DBUILD_BENCHMARKS:BOOL=${BUILD_BENCHMARKS}
                      ${ARG_ARGUMENTS}
     BUILD_ALWAYS ON
     BUILD_BYPRODUCTS ${ARG_BYPRODUCTS}
