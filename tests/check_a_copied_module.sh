@@ -28,6 +28,7 @@ mkdir endcopy
 done
 find endcopy -name '*.cpp' -o -name '*.h' | xargs "$clang_format" -i
 [ -f modules.txt ] || { echo "FAIL: no module list modules.txt to add to"; exit 1; }
+[ -z "$(tail -c 1 modules.txt)" ] || echo >>modules.txt
 echo endcopy >>modules.txt
 git init -q && git add -A && git -c user.name=copy -c user.email=copy@localhost commit -qm copy
 fail() { echo "FAIL: $*"; exit 1; }
