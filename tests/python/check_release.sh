@@ -72,7 +72,7 @@ done
 unwanted=$(grep -E '\.m$|(^|/)fuzz/.' <<<"$contents" || true)
 [ -z "$unwanted" ] || fail "the sdist $sdist carries $(wc -l <<<"$unwanted") .m files or fuzz" \
   "seeds: $(head -n 3 <<<"$unwanted" | tr '\n' ' ')"
-echo "$sdist: $(grep -cv '/$' <<<"$contents") files, no .m file or fuzz seed"
+echo "$sdist: $(grep -c '[^/]$' <<<"$contents") files, no .m file or fuzz seed"
 
 # run_tests VENV: the package's tests against the package installed there, from outside the tree.
 run_tests() {
