@@ -13,21 +13,44 @@ from setuptools.command.build_ext import build_ext
 from setuptools.command.sdist import sdist
 
 ROOT = Path(__file__).resolve().parent
+
+
+def cmake_call(text, command, first):
+    """The arguments of the first call command(first ...) at the start of a line of CMake text,
+    as words, its comments dropped and however it is wrapped over lines."""
+    code = re.sub(r"#[^\n]*", "", text)
+    match = re.search(rf"^[ \t]*{command}[ \t]*\([ \t\n]*({first}\b[^)]*)\)", code,
+                      re.MULTILINE | re.IGNORECASE)
+    if not match:
+        sys.exit(f"CMakeLists.txt has no {command}({first} ...)")
+    return match.group(1).split()
+
+
+def module_list(text):
+    """The names of modules.txt: one a line, a # starting a comment."""
+    return [line for line in (raw.split("#", 1)[0].strip() for raw in text.splitlines()) if line]
+
+
 CMAKE_LISTS = (ROOT / "CMakeLists.txt").read_text()
-
-
-def cmake_setting(pattern):
-    return re.search(pattern, CMAKE_LISTS, re.MULTILINE).group(1)
-
-
-VERSION = cmake_setting(r"^project\(\S+ VERSION (\S+)")
-NAME = cmake_setting(r"^set\(RELEASE_NAME (\S+)\)")
-MODULES = cmake_setting(r"^set\(MODULES ([^)]*)\)").split()
+# The one version, project(<name> VERSION <version> ...), and the release name.
+_project = cmake_call(CMAKE_LISTS, "project", r"\S+")
+VERSION = _project[_project.index("VERSION") + 1]
+NAME = cmake_call(CMAKE_LISTS, "set", "RELEASE_NAME")[1]
+MODULES = module_list((ROOT / "modules.txt").read_text())
 
 # What the extension's build reads: the top files, the build helpers, the host's checks, the
-# generated units, the C library, the Python pieces, and each module's folder.
-SOURCE_FILES = ["CMakeLists.txt", "LICENSE", "NEWS", "README.md", "pyproject.toml", "setup.py"]
+# generated units, the C library, the Python pieces (the package's tests among them), and each
+# module's folder but what only the other hosts and the fuzzers read: its help, Octave tests and
+# known results (.m) and its fuzz seeds (the build, PYTHON_PACKAGE_ONLY, checks for none).
+SOURCE_FILES = ["CMakeLists.txt", "modules.txt", "LICENSE", "NEWS", "README.md",
+                "pyproject.toml", "setup.py"]
 SOURCE_FOLDERS = ["cmake", "host", "generated", "library", "python", "tests/python"] + MODULES
+
+
+def left_out(path):
+    """Whether a file of SOURCE_FOLDERS stays out of the sdist: a module's .m file or fuzz seed."""
+    parts = Path(path).parts
+    return parts[0] in MODULES and (path.endswith(".m") or "fuzz" in parts[1:-1])
 
 
 def source_files():
@@ -44,14 +67,15 @@ def source_files():
         for folder in SOURCE_FOLDERS:
             files += [str(p.relative_to(ROOT)) for p in sorted((ROOT / folder).rglob("*"))
                       if p.is_file() and "__pycache__" not in p.parts]
-    return sorted(set(files))
+    return sorted(f for f in set(files) if not left_out(f))
 
 
 class SourceDistribution(sdist):
     """The sources that the extension's build reads, whatever MANIFEST.in would list."""
 
     def make_release_tree(self, base_dir, files):
-        super().make_release_tree(base_dir, sorted(set(files) | set(source_files())))
+        super().make_release_tree(base_dir, sorted((set(files) - set(filter(left_out, files)))
+                                                   | set(source_files())))
 
 
 class CMakeBuild(build_ext):
@@ -75,7 +99,7 @@ class CMakeBuild(build_ext):
         subprocess.run(["cmake", "-S", str(ROOT), "-B", str(build), "-DCMAKE_BUILD_TYPE=Release",
                         "-DBUILD_TESTING=OFF", "-DBUILD_BENCHMARKS=OFF",
                         "-DBUILD_OCTAVE_MODULES=OFF", "-DBUILD_MATLAB_MODULES=OFF",
-                        "-DBUILD_RELEASE_FILES=OFF",
+                        "-DBUILD_RELEASE_FILES=OFF", "-DPYTHON_PACKAGE_ONLY=ON",
                         "-DBUILD_PYTHON_PACKAGE=ON", "-DCMAKE_DISABLE_FIND_PACKAGE_PkgConfig=ON",
                         f"-DPython3_EXECUTABLE={sys.executable}",
                         f"-DCMAKE_CXX_FLAGS={prefix_maps}", *numpy], check=True)

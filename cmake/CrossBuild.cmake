@@ -1,8 +1,9 @@
 # add_cross_build(<name> PROJECT <source folder> [TOOLCHAIN <file>] [BYPRODUCTS <files>...]
 # [ARGUMENTS <-D...>...]): the project in <source folder>, configured with the toolchain file
 # (or, for this machine itself, this build's own compiler), this build's module list and options
-# and the ARGUMENTS into ${CMAKE_BINARY_DIR}/<name>, built with every build of this one (it
-# rebuilds only what changed). <name>_DIR is its build folder.
+# (the tests and the benchmarks built only where this build builds its own) and the ARGUMENTS
+# into ${CMAKE_BINARY_DIR}/<name>, built with every build of this one (it rebuilds only what
+# changed). <name>_DIR is its build folder.
 #
 # This machine's modules are compared bitwise, NaNs included, with this build's own: every
 # number is the same from any compiler, but a NaN's sign is not. IEEE arithmetic leaves it
@@ -26,6 +27,7 @@ function(add_cross_build name)
                      -DMODULES:STRING=${MODULES}
                      -DWARNINGS_AS_ERRORS:BOOL=${WARNINGS_AS_ERRORS}
                      -DBUILD_TESTING:BOOL=${BUILD_TESTING}
+                     -DBUILD_BENCHMARKS:BOOL=${BUILD_BENCHMARKS}
                      ${ARG_ARGUMENTS}
     BUILD_ALWAYS ON
     BUILD_BYPRODUCTS ${ARG_BYPRODUCTS}

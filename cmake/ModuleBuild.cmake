@@ -42,6 +42,11 @@ set(MODULE_PIECES
     <m>_host_test.m       # its tests inside GNU Octave
     <m>_known_results.m   # what a newly built module must give (the kit's check)
     fuzz)                 # its fuzzer's seeds
+# The Python package's build alone (setup.py, PYTHON_PACKAGE_ONLY) reads no help, Octave test,
+# known results or fuzz seed, and its sdist carries none.
+if(PYTHON_PACKAGE_ONLY)
+  list(REMOVE_ITEM MODULE_PIECES <m>.m <m>_host_test.m <m>_known_results.m fuzz)
+endif()
 set(missing_pieces)
 foreach(module IN LISTS MODULES)
   foreach(piece IN LISTS MODULE_PIECES)

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# A module is its folder and its name in the module list. A copy of the project in which
+# A module is its folder and its line in the module list. A copy of the project in which
 # endresid/ is copied to a new folder under a new name (its compute routine and types renamed,
-# clang-format run over the renamed sources as an editor would), that name added to MODULES and
-# nothing else: it configures, builds, and passes beside the others, its fuzzer included, and
-# the new module is in the Octave package's INDEX, the zip (its modules of every platform, its
-# help, Contents.m) and the kit's check.
+# clang-format run over the renamed sources as an editor would), a line with that name appended
+# to modules.txt and nothing else: it configures, builds, and passes beside the others, its
+# fuzzer included, and the new module is in the Octave package's INDEX, the zip (its modules of
+# every platform, its help, Contents.m) and the kit's check.
 # Usage: check_a_copied_module.sh SOURCE_DIR SCRATCH_DIR CLANG_CXX CLANG_FORMAT [CMAKE_ARG...]
 # (the arguments after the fourth configure the copy as the build that runs this test is).
 set -euo pipefail
@@ -27,8 +27,9 @@ mkdir endcopy
       -e 's/residual_constant/copy_constant/g' "endresid/$file" >"endcopy/$renamed"
 done
 find endcopy -name '*.cpp' -o -name '*.h' | xargs "$clang_format" -i
-sed -i 's/^set(MODULES \(.*\))$/set(MODULES \1 endcopy)/' CMakeLists.txt
-grep -q '^set(MODULES .* endcopy)$' CMakeLists.txt || { echo "FAIL: no module list to add to"; exit 1; }
+[ -f modules.txt ] || { echo "FAIL: no module list modules.txt to add to"; exit 1; }
+[ -z "$(tail -c 1 modules.txt)" ] || echo >>modules.txt
+echo endcopy >>modules.txt
 git init -q && git add -A && git -c user.name=copy -c user.email=copy@localhost commit -qm copy
 fail() { echo "FAIL: $*"; exit 1; }
 
@@ -51,7 +52,10 @@ ctest --test-dir "$scratch/fuzz" -R '^fuzz_endcopy$' --output-on-failure >>"$scr
   { tail -n 30 "$scratch/fuzz.log"; fail "the copy's fuzzer fails"; }
 
 release=$scratch/build/release
-version=$(sed -n 's/^project(.* VERSION \([0-9.]*\) .*/\1/p' CMakeLists.txt)
+# The version as the build took it, from the Octave package's name.
+package=$(cd "$release" && ls legendremodes-[0-9]*.tar.gz)
+version=${package#legendremodes-}
+version=${version%.tar.gz}
 tar -xzOf "$release/legendremodes-$version.tar.gz" "legendremodes-$version/INDEX" |
   grep -qx ' endcopy' || fail "the package's INDEX does not list endcopy"
 listing=$(unzip -Z1 "$release/legendremodes-$version-matlab.zip")

@@ -6,7 +6,8 @@
 # headers and needs of the system only the C library, at symbol versions no newer than the tag
 # says; the wheel installs offline into a fresh virtual environment and passes the package's
 # tests there, under this system's NumPy (1.x or 2.x); and the sdist installs the same way, built
-# from source against this system's NumPy, and passes them too.
+# from source against this system's NumPy, and passes them too; the sdist holds each module's
+# sources and none of its .m files or fuzz seeds.
 # Usage: check_release.sh PYTHON SOURCE_DIR WORK_DIR NAME VERSION NUMPY2_INCLUDE MODULE... --
 #        TEST_FILE...
 #   NUMPY2_INCLUDE: NumPy 2's headers for the wheel, "system" where PYTHON's NumPy is 2.x, or
@@ -55,6 +56,23 @@ fi
 for file in $listed; do
   cmp "$work/first/$file" "$work/second/$file"
 done
+
+# The sdist carries what the extension's build reads, each module's sources and Python files
+# among them, and none of the modules' .m files (help, Octave tests, known results) or fuzz
+# seeds, which only the other hosts and the fuzzers read.
+contents=$(tar -tzf "$work/first/$sdist" | sed -n "s|^$distribution/||p")
+expected=(CMakeLists.txt modules.txt setup.py pyproject.toml python/extension.cpp)
+for module in "${modules[@]}"; do
+  expected+=("$module/CMakeLists.txt" "$module/${module}_call.h" "$module/${module}_python.cpp"
+    "$module/$module.py" "$module/test_$module.py")
+done
+for file in "${expected[@]}"; do
+  grep -qx "$file" <<<"$contents" || fail "the sdist $sdist has no $file"
+done
+unwanted=$(grep -E '\.m$|(^|/)fuzz/.' <<<"$contents" || true)
+[ -z "$unwanted" ] || fail "the sdist $sdist carries $(wc -l <<<"$unwanted") .m files or fuzz" \
+  "seeds: $(head -n 3 <<<"$unwanted" | tr '\n' ' ')"
+echo "$sdist: $(grep -c '[^/]$' <<<"$contents") files, no .m file or fuzz seed"
 
 # run_tests VENV: the package's tests against the package installed there, from outside the tree.
 run_tests() {
