@@ -90,7 +90,7 @@ copy_sources() {
       tar --null -T - --ignore-failed-read -cf - 2>/dev/null) | tar -C "$copy" -xf -
     date=$(git -C "$source_dir" log -1 --format=%cI 2>/dev/null || date -u +%FT%TZ)
   else
-    tar -C "$source_dir" --exclude='./build*' -cf - . | tar -C "$copy" -xf -
+    tar -C "$source_dir" --exclude='./build*' --exclude-tag-all=CMakeCache.txt -cf - . | tar -C "$copy" -xf -
     date=$(date -u +%FT%TZ)
   fi
   (cd "$copy" && git init -q && git add -A &&
