@@ -2,11 +2,15 @@
 run (alternating, the best of several rounds each), every call with fresh outputs as a user's
 call has them; and the accuracy of legendre against exact values, beside NumPy's and SciPy's.
 
-    /usr/bin/python3 bench/python_bench.py [PACKAGE_DIR]
+    /usr/bin/python3 bench/python_bench.py [PACKAGE_DIR [REFERENCE_LOOP]]
 
 PACKAGE_DIR holds the package legendremodes (default: the installed one, else the build tree's
-build/python/package). Not run by the tests: the numbers depend on the machine and its load.
+build/python/package). REFERENCE_LOOP is the benchmarks' endseries_reference_loop.so, the C loop
+over the C library's lm_endseries that endseries is measured against (default: the build tree's
+build/bench/endseries_reference_loop.so). Not run by the tests: the numbers depend on the
+machine and its load.
 """
+import ctypes
 import math
 import os
 import sys
@@ -16,12 +20,13 @@ from pathlib import Path
 
 import numpy as np
 
+BUILD = Path(__file__).resolve().parent.parent / "build"
 if len(sys.argv) > 1:
     sys.path.insert(0, sys.argv[1])
 try:
     import legendremodes
 except ImportError:
-    sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "build/python/package"))
+    sys.path.insert(0, str(BUILD / "python/package"))
     import legendremodes
 from legendremodes import _legendremodes as extension
 
@@ -51,13 +56,29 @@ def report(title, ours, reference, unit, scale, target=None):
     return ratio
 
 
+def reference_loop():
+    """endseries_reference_loop(count, p, entries, a, b, c, d) of the benchmarks' helper, on
+    C-ordered arrays of doubles (p count by entries, each row count by COEFFICIENTS)."""
+    path = sys.argv[2] if len(sys.argv) > 2 else BUILD / "bench/endseries_reference_loop.so"
+    try:
+        loop = ctypes.CDLL(str(path)).endseries_reference_loop
+    except OSError as error:
+        sys.exit(f"{error}: build the benchmarks (cmake --build build --target "
+                 "endseries_reference_loop) or name the helper as the second argument")
+    doubles = np.ctypeslib.ndpointer(np.float64, flags="C_CONTIGUOUS")
+    loop.argtypes = [ctypes.c_size_t, doubles, ctypes.c_size_t] + [doubles] * ROWS
+    loop.restype = None
+    return loop
+
+
 def many_vectors():
     vectors = 10**6
     p = np.random.default_rng(1).standard_normal((vectors, MODES))
+    loop = reference_loop()
 
     def reference():
         rows = [np.empty((vectors, COEFFICIENTS)) for _ in range(ROWS)]
-        extension.endseries_reference_loop(p, *rows)
+        loop(vectors, p, p.shape[1], *rows)
 
     ours, ref = side_by_side(lambda: legendremodes.endseries(p), reference, rounds=5)
     report(f"endseries on {vectors} mode vectors in one call, per vector, against a C loop "

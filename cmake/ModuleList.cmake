@@ -1,6 +1,8 @@
-# The module list for C++ test hosts: FOR_EACH_MODULE(X) in module_list.h expands X(module) for
-# each of MODULES, and module_calls.h includes each module's <module>_call.h (the checks of its
-# calls and their shape); the target module_list carries their folder.
+# The module list for the C++ that goes over every module: FOR_EACH_MODULE(X) in module_list.h
+# expands X(module) for each of MODULES (the test hosts' tables of gateways and cases, and the
+# Python extension's init, which registers each module's glue), and module_calls.h includes each
+# module's <module>_call.h (the checks of its calls and their shape, for the tests); the target
+# module_list carries their folder.
 set(MODULE_LIST_DIR ${CMAKE_BINARY_DIR}/module_list)
 list(TRANSFORM MODULES PREPEND " X(" OUTPUT_VARIABLE module_calls)
 list(TRANSFORM module_calls APPEND ")")

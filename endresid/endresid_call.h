@@ -20,8 +20,11 @@ struct CallShape {
   static constexpr double constant_value = residual_constant;
 };
 
+// Checks a call's arguments as every host sees them (view_of(i) gives input i's ArgumentView):
+// the counts of inputs and outputs, and the mode vector q; and that the build's arithmetic is
+// unfused. True where the call may go on, false with the fault filled in otherwise.
 template <class ViewOf>
-bool is_valid(int nlhs, int nrhs, ViewOf view_of, host_checks::Fault& fault) {
+bool check_arguments(int nlhs, int nrhs, ViewOf view_of, host_checks::Fault& fault) {
   return host_checks::mode_vector_call_is_valid(module_name, "endresid(first, q)", output_count,
                                                 "mode vector q", residual_modes, nlhs, nrhs,
                                                 view_of, fault);

@@ -8,7 +8,7 @@
 
 void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   host_checks::Fault fault;
-  if (!endresid_call::is_valid(
+  if (!endresid_call::check_arguments(
           nlhs, nrhs, [&](int i) { return host_checks::mex_view(prhs[i]); }, fault)) {
     host_checks::raise_mex_error(fault);
     return;

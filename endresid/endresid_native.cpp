@@ -7,7 +7,7 @@
 
 DEFUN_DLD(endresid, args, nargout, endresid_help) {
   host_checks::Fault fault;
-  if (!endresid_call::is_valid(
+  if (!endresid_call::check_arguments(
           nargout, args.length(), [&](int i) { return host_checks::octave_view(args(i)); }, fault))
     host_checks::raise_octave_error(endresid_call::module_name, fault);
   const NDArray modes = args(1).array_value();

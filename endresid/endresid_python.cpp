@@ -1,8 +1,9 @@
 // endresid in the Python package: a generalized ufunc over mode vectors, (n)->(), whose loop
 // reads each vector's first LM_ENDRESID_MODES entries at any strides, and endresid(q, out),
 // which checks q as the hosts check it. The hosts' second result, always the same, is not given.
+#include "extension.h"  // first: Python.h before any standard header
+
 #include "endresid_call.h"
-#include "extension.h"
 #include "legendremodes.h"
 
 namespace {

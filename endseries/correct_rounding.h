@@ -20,7 +20,9 @@
 #include "lanes.h"
 #include "series_tables.h"
 
-namespace correct_rounding {
+// The kernel: in namespace correct_rounding, or in a unit that asked for a kernel of its own an
+// unnamed namespace within it (lanes.h).
+CORRECT_ROUNDING_KERNEL_BEGIN
 
 #if defined(__GNUC__)
 #define CORRECT_ROUNDING_INLINE inline __attribute__((always_inline))
@@ -66,7 +68,7 @@ inline bool within_domain(const double* p, int count) {
 // L::fused chooses fused multiply-adds or Veltkamp/Dekker products; both give every error-free
 // transformation exactly, and the generator's error bound (bound_per_weight) covers either.
 // Code for AvxLanes is compiled in rounded_series_fused.cpp, where every function of this
-// header is compiled for AVX and FMA.
+// header is compiled for AVX and FMA, as that unit's private copy (lanes.h).
 
 // hi + lo in every lane, exactly; lo is not necessarily below half an ulp of hi.
 template <class L>
@@ -390,6 +392,6 @@ class CorrectSum {
   LaneSum<Lanes> sum_;
 };
 
-}  // namespace correct_rounding
+CORRECT_ROUNDING_KERNEL_END
 
 #endif

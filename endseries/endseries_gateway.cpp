@@ -7,7 +7,7 @@
 void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   using endseries_call::output_count;
   host_checks::Fault fault;
-  if (!endseries_call::is_valid(
+  if (!endseries_call::check_arguments(
           nlhs, nrhs, [&](int i) { return host_checks::mex_view(prhs[i]); }, fault)) {
     host_checks::raise_mex_error(fault);
     return;

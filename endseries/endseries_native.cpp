@@ -9,7 +9,7 @@
 DEFUN_DLD(endseries, args, nargout, endseries_help) {
   using endseries_call::output_count;
   host_checks::Fault fault;
-  if (!endseries_call::is_valid(
+  if (!endseries_call::check_arguments(
           nargout, args.length(), [&](int i) { return host_checks::octave_view(args(i)); }, fault))
     host_checks::raise_octave_error(endseries_call::module_name, fault);
   const NDArray modes = args(1).array_value();

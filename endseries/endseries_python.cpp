@@ -1,11 +1,12 @@
 // endseries in the Python package: a generalized ufunc over mode vectors, (n)->(8),(8),(8),(8),
 // whose loop reads each vector's first LM_ENDSERIES_MODES entries at any byte strides, and
 // endseries(p, out), which checks p as the hosts check it and names the four rows.
+#include "extension.h"  // first: Python.h before any standard header
+
 #include <stdio.h>
 #include <string.h>
 
 #include "endseries_call.h"
-#include "extension.h"
 #include "legendremodes.h"
 
 namespace {
@@ -136,42 +137,9 @@ PyObject* endseries(PyObject*, PyObject* const* args, Py_ssize_t nargs) {
   return named_rows(row);
 }
 
-// The reference loop of the benchmark: lm_endseries once a vector, on C-contiguous p (count by
-// at least LM_ENDSERIES_MODES) and rows (count by LM_ENDSERIES_COEFFICIENTS each).
-PyObject* endseries_reference_loop(PyObject*, PyObject* const* args, Py_ssize_t nargs) {
-  if (nargs != rows + 1) return PyErr_Format(PyExc_TypeError, "needs p and the four rows");
-  Py_buffer views[rows + 1];
-  int taken = 0;
-  for (; taken < rows + 1; ++taken)
-    if (PyObject_GetBuffer(args[taken], &views[taken],
-                           PyBUF_C_CONTIGUOUS | (taken > 0 ? PyBUF_WRITABLE : 0)) < 0)
-      break;
-  PyObject* result = nullptr;
-  if (taken == rows + 1) {
-    const Py_ssize_t count = views[1].len / (LM_ENDSERIES_COEFFICIENTS * sizeof(double));
-    const Py_ssize_t entries = views[0].len / (count > 0 ? count * sizeof(double) : 1);
-    Py_BEGIN_ALLOW_THREADS;
-    for (Py_ssize_t k = 0; k < count; ++k) {
-      double* const out[rows] = {
-          static_cast<double*>(views[1].buf), static_cast<double*>(views[2].buf),
-          static_cast<double*>(views[3].buf), static_cast<double*>(views[4].buf)};
-      const Py_ssize_t row = k * LM_ENDSERIES_COEFFICIENTS;
-      lm_endseries(static_cast<const double*>(views[0].buf) + k * entries, out[0] + row,
-                   out[1] + row, out[2] + row, out[3] + row);
-    }
-    Py_END_ALLOW_THREADS;
-    result = Py_NewRef(Py_None);
-  }
-  for (int i = 0; i < taken; ++i) PyBuffer_Release(&views[i]);
-  return result;
-}
-
 PyMethodDef endseries_methods[] = {
     {"endseries", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(endseries)),
      METH_FASTCALL, "endseries(p, out): see legendremodes.endseries"},
-    {"endseries_reference_loop",
-     reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(endseries_reference_loop)),
-     METH_FASTCALL, "For the benchmark: lm_endseries called once a vector"},
     {nullptr, nullptr, 0, nullptr},
 };
 

@@ -28,7 +28,32 @@
 #define CORRECT_ROUNDING_X86_LANES 0
 #endif
 
-namespace correct_rounding {
+// The kernel (the lanes here and the arithmetic of correct_rounding.h) is inline code, and a unit
+// may compile it for a target of its own: rounded_series_fused.cpp compiles it for AVX and FMA.
+// An inline function of external linkage is one function for the whole program, the linker
+// keeping any one unit's copy for every caller: were it the AVX unit's copy, callers that never
+// asked whether the processor has AVX would run it, and crash where it has none. So the kernel
+// is written between CORRECT_ROUNDING_KERNEL_BEGIN and CORRECT_ROUNDING_KERNEL_END, which open
+// namespace correct_rounding in a unit compiled for the build's own target, and an unnamed
+// namespace within it where the unit defines CORRECT_ROUNDING_PRIVATE_KERNEL before it first
+// includes this header: there every function of the kernel has internal linkage, that unit's
+// alone whatever it is compiled for. CORRECT_ROUNDING_KERNEL_IS_PRIVATE says which the unit got
+// (such a unit checks it, in case this header came in before it could ask).
+#if defined(CORRECT_ROUNDING_PRIVATE_KERNEL)
+#define CORRECT_ROUNDING_KERNEL_IS_PRIVATE 1
+#define CORRECT_ROUNDING_KERNEL_BEGIN \
+  namespace correct_rounding {        \
+  namespace {
+#define CORRECT_ROUNDING_KERNEL_END \
+  }                                 \
+  }
+#else
+#define CORRECT_ROUNDING_KERNEL_IS_PRIVATE 0
+#define CORRECT_ROUNDING_KERNEL_BEGIN namespace correct_rounding {
+#define CORRECT_ROUNDING_KERNEL_END }
+#endif
+
+CORRECT_ROUNDING_KERNEL_BEGIN
 
 // Halves of a double for Veltkamp/Dekker products: value = high + low exactly, each with at most
 // 26 significant bits, so that the product of two halves is exact. high is the value rounded to
@@ -259,6 +284,6 @@ using UnfusedLanes = ScalarLanes;
 #define CORRECT_ROUNDING_FUSED_LANES 0
 #endif
 
-}  // namespace correct_rounding
+CORRECT_ROUNDING_KERNEL_END
 
 #endif

@@ -3,9 +3,12 @@
 // evaluation's templates among them, is compiled for AVX and FMA. Only rounded_series.cpp
 // calls in here, and only where the processor has them.
 //
-// Every header that defines functions for the other units comes first, under no pragma:
-// functions compiled here for AVX must stand for no other unit's (a test reads this unit's
-// object: it defines no function but its two entry points).
+// The kernel compiled here is this unit's own: it asks the kernel headers for their private
+// copy (CORRECT_ROUNDING_PRIVATE_KERNEL, lanes.h), every function of which then has internal
+// linkage, so that no function compiled here for AVX can stand in at link time for another
+// unit's. Every other header that defines functions comes first, under no pragma: those are
+// shared with the other units and so must be compiled for every processor. A test reads this
+// unit's object (tests/check_fused_unit.sh): it lets out no function but its two entry points.
 #include "floating_point.h"
 
 #include <algorithm>
@@ -16,9 +19,14 @@
 
 #include "end_series_tables.h"
 #include "exact_coefficient.h"
-#include "lanes.h"
 #include "rounded_series.h"
 #include "series_tables.h"
+
+#define CORRECT_ROUNDING_PRIVATE_KERNEL
+#include "lanes.h"
+#if !CORRECT_ROUNDING_KERNEL_IS_PRIVATE
+#error "lanes.h came in before this unit asked for a kernel of its own"
+#endif
 
 #if CORRECT_ROUNDING_FUSED_LANES
 

@@ -1,8 +1,9 @@
 // The correctly rounded evaluation of the end-point series over the generated tables, for the
 // two sources that compile it: rounded_series.cpp for the lanes every processor has, and
 // rounded_series_fused.cpp for the fused ones, compiled there for their own target. Each
-// includes this header once; everything here has internal linkage, so that no function
-// compiled for one target stands in for another's at link time.
+// includes this header once; everything here has internal linkage (in rounded_series_fused.cpp
+// the kernel under it too, lanes.h and correct_rounding.h), so that no function compiled for
+// one target stands in for another's at link time.
 #ifndef ENDSERIES_SERIES_KERNEL_H
 #define ENDSERIES_SERIES_KERNEL_H
 

@@ -1,5 +1,11 @@
 // The input checks' view of a GNU Octave argument, and a fault raised as an Octave error, for
 // the gateways in Octave's own extension interface.
+//
+// A host error does not return here either, but it leaves differently from a MEX gateway's
+// (host/mex_arguments.h states that rule): Octave's error functions throw a C++ exception
+// (octave::execution_exception), which unwinds the gateway and runs its destructors. So a
+// gateway in this interface may hold Octave's arrays and other objects with destructors when it
+// raises; they are freed as the error passes. Code after the raise is never reached.
 #ifndef HOST_OCTAVE_ARGUMENTS_H
 #define HOST_OCTAVE_ARGUMENTS_H
 
@@ -23,7 +29,7 @@ inline ArgumentView octave_view(const octave_value& input) {
 }
 
 // The same identifier and message as the MEX gateway's error, whose message the host prefixes
-// with the function's name.
+// with the function's name. Throws (see above).
 [[noreturn]] inline void raise_octave_error(const char* module, const Fault& fault) {
   error_with_id(fault.identifier, "%s: %s", module, fault.message);
 }

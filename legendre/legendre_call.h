@@ -45,11 +45,14 @@ inline constexpr char shadowing_note[] =
     "legendre(n, x, normalization) while its folder is on the path (in Octave: pkg unload "
     "legendremodes, or rmpath the folder, to get that back)";
 
-// view_of(i) gives input i's ArgumentView, asked only for inputs that exist. On success `points`
-// is the number of points: the first `points` stored values of input 1.
+// Checks a call's arguments as every host sees them (view_of(i) gives input i's ArgumentView,
+// asked only for inputs that exist): the build's arithmetic is unfused, the counts of inputs and
+// outputs, the points x, and the array of the degree N (its value is check_degree's, read once
+// these pass). True where the call may go on, `points` then the number of points (the first
+// `points` stored values of input 1); false with the fault filled in otherwise.
 template <class ViewOf>
-bool inputs_are_valid(int nlhs, int nrhs, ViewOf view_of, int32_t& points,
-                      host_checks::Fault& fault) {
+bool check_arguments(int nlhs, int nrhs, ViewOf view_of, int32_t& points,
+                     host_checks::Fault& fault) {
   using namespace host_checks;
   if (!arithmetic_is_unfused(fault, module_name) ||
       !has_inputs(fault, module_name, nrhs, 2, usage) ||
@@ -74,11 +77,12 @@ bool inputs_are_valid(int nlhs, int nrhs, ViewOf view_of, int32_t& points,
   return true;
 }
 
-// The degree N, the first element of input 2 as a double: the table has N + 1 columns truncated
-// toward zero, a count of 0 to 2^31 - 1. The message writes NaN and infinities as the hosts
+// Checks the value of the degree N, the first element of input 2 as a double: the table has
+// N + 1 columns truncated toward zero, a count of 0 to 2^31 - 1. True where it is such a count,
+// false with the fault filled in otherwise. The message writes NaN and infinities as the hosts
 // print them (C's printf would say nan and inf), and other values with the fewest digits that
 // read back as the same double.
-inline bool degree_is_valid(double degree, host_checks::Fault& fault) {
+inline bool check_degree(double degree, host_checks::Fault& fault) {
   const double columns = degree + 1.0;
   if (isfinite(degree) && columns > -1.0 && columns < 2147483648.0) return true;
   char shown[32];

@@ -1,21 +1,25 @@
 // MEX gateway of the host function legendre(x, N): the table of P_0 ... P_N of t = 2x - 1.
 //
-// Built by the project's CMake for each host (legendre_octave for GNU Octave), always with
-// -ffp-contract=off so that the table is the bits of the written order of operations.
+// The table is the bits of the written order of operations in every build that answers. The
+// fill's source switches floating-point contraction off itself (host/floating_point.h, included
+// first), which holds whatever the flags but for clang's -ffp-contract=fast; the project's own
+// builds add -ffp-contract=off; and a build that contracts all the same refuses every call with
+// legendre:contractedBuild (the first check of legendre_call::check_arguments). The zip's source
+// kit is tested under other compilers and flags for exactly that: the same bits, or that refusal.
 #include "legendre_call.h"
 #include "mex_arguments.h"
 
 void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   host_checks::Fault fault;
   int32_t n = 0;
-  if (!legendre_call::inputs_are_valid(
+  if (!legendre_call::check_arguments(
           nlhs, nrhs, [&](int i) { return host_checks::mex_view(prhs[i]); }, n, fault)) {
     host_checks::raise_mex_error(fault);
     return;
   }
   const double* points = mxGetPr(prhs[0]);
   const double degree = mxGetScalar(prhs[1]);
-  if (!legendre_call::degree_is_valid(degree, fault)) {
+  if (!legendre_call::check_degree(degree, fault)) {
     host_checks::raise_mex_error(fault);
     return;
   }

@@ -13,7 +13,7 @@ extern "C" void lm_legendre(const double* x, size_t n, int degree, double* table
 extern "C" void lm_legendre_strided(const double* x, size_t n, ptrdiff_t x_stride, int degree,
                                     double* table, ptrdiff_t column_stride) noexcept {
   host_checks::Fault fault;
-  if (!legendre_call::degree_is_valid(degree, fault)) return;
+  if (!legendre_call::check_degree(degree, fault)) return;
   if (legendre_column_count(degree) > 1 &&
       (column_stride < 0 || static_cast<size_t>(column_stride) < n))
     return;

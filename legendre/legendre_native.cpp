@@ -56,13 +56,13 @@ DEFUN_DLD(legendre, args, nargout, legendre_help) {
   using legendre_call::module_name;
   host_checks::Fault fault;
   int32_t n = 0;
-  if (!legendre_call::inputs_are_valid(
+  if (!legendre_call::check_arguments(
           nargout, args.length(), [&](int i) { return host_checks::octave_view(args(i)); }, n,
           fault))
     host_checks::raise_octave_error(module_name, fault);
   const NDArray points = args(0).array_value();
   const double degree = args(1).array_value()(0);
-  if (!legendre_call::degree_is_valid(degree, fault))
+  if (!legendre_call::check_degree(degree, fault))
     host_checks::raise_octave_error(module_name, fault);
   const octave_idx_type columns = legendre_column_count(degree);
 #if LEGENDRE_UNWRITTEN_TABLE

@@ -2,10 +2,11 @@
 // point of x, of any shape and strides, into a table whose degree axis is the last. The table is
 // allocated degree first (each degree's values one contiguous column, the order the fill writes
 // in) and returned as the view with that axis moved last.
+#include "extension.h"  // first: Python.h before any standard header
+
 #include <limits.h>
 #include <math.h>
 
-#include "extension.h"
 #include "legendre_call.h"
 #include "legendremodes.h"
 
@@ -38,7 +39,7 @@ bool read_degree(PyObject* object, int& degree) {
     return false;
   }
   host_checks::Fault fault;
-  if (!legendre_call::degree_is_valid(as_double, fault))
+  if (!legendre_call::check_degree(as_double, fault))
     return python_extension::raise_fault(PyExc_ValueError, module_name, fault);
   degree = static_cast<int>(value);
   return true;
@@ -138,7 +139,7 @@ bool legendre_python_register(PyObject* extension) {
   // The largest degree the hosts take: the module's own check decides it.
   host_checks::Fault fault;
   long largest = INT_MAX;
-  while (largest > 0 && !legendre_call::degree_is_valid(static_cast<double>(largest), fault))
+  while (largest > 0 && !legendre_call::check_degree(static_cast<double>(largest), fault))
     --largest;
   return python_extension::add_object(extension, "legendre_largest_degree",
                                       PyLong_FromLong(largest)) &&

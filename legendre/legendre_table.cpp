@@ -6,7 +6,9 @@
 // The fill divides. A quotient from the column's reciprocal with one fused correction step is
 // the correctly rounded one for every numerator and divisor of the table in the normal range,
 // but with the guard that range needs it measured 25-45 % slower than the division on an AVX2
-// processor whose divider takes 4 cycles for 4 lanes (history keeps it, with its proof).
+// processor whose divider takes 4 cycles for 4 lanes: commit a74bbf5 ("The quotient by j + 1
+// without a division where there are fused multiply-adds") has it in this file, with its proof,
+// and b32855b took it out again.
 #include "legendre_table.h"
 
 #include <algorithm>
@@ -74,14 +76,18 @@ LEGENDRE_ALWAYS_INLINE void next_two_columns(std::int64_t j, const double* t,
   // Eight points an iteration, two at a time: the divisions of different points are independent,
   // so the divider never waits on them; each new column's lines are fetched a kilobyte ahead of
   // its stores, which otherwise stall on a table past the caches (20 % of the fill's time on
-  // 264 MB). Same operations in the same order, so the same bits.
+  // 264 MB). Same operations in the same order, so the same bits. Only points of this run are
+  // fetched: past its end a column may be past the table's, and even a pointer formed there
+  // and never read is undefined behaviour (the run's last lines are fetched by then anyway).
   constexpr std::int32_t ahead = 128;
   const __m128d vodd = _mm_set1_pd(odd), vodd_next = _mm_set1_pd(odd_next);
   const __m128d vweight = _mm_set1_pd(weight), vweight_next = _mm_set1_pd(weight_next);
   const __m128d vnext = _mm_set1_pd(next), vnext_next = _mm_set1_pd(next_next);
   for (; i + 8 <= count; i += 8) {
-    _mm_prefetch(reinterpret_cast<const char*>(p_j_plus_1 + i + ahead), _MM_HINT_T0);
-    _mm_prefetch(reinterpret_cast<const char*>(p_j_plus_2 + i + ahead), _MM_HINT_T0);
+    if (i + ahead < count) {
+      _mm_prefetch(reinterpret_cast<const char*>(p_j_plus_1 + i + ahead), _MM_HINT_T0);
+      _mm_prefetch(reinterpret_cast<const char*>(p_j_plus_2 + i + ahead), _MM_HINT_T0);
+    }
     for (std::int32_t k = i; k < i + 8; k += 2) {
       const __m128d tk = _mm_loadu_pd(t + k), pj = _mm_loadu_pd(p_j + k);
       const __m128d p1 = _mm_div_pd(_mm_sub_pd(_mm_mul_pd(_mm_mul_pd(vodd, tk), pj),

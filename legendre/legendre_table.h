@@ -35,9 +35,9 @@ enum class LegendreFill {
   in_place_widest,  // the same with 512-bit vectors where the processor has them
 };
 
-// The way legendre_table fills: in place, at the widest vectors there are. In place beat a fill
-// that streamed the table past the caches on every freshly created table measured, from 8 MB to
-// 264 MB: in Octave (MEX and native) and in the Windows modules.
+// The way legendre_table fills: in place, at the widest vectors there are. (A fill that streamed
+// the table past the caches measured slower than in place on every freshly created table, from
+// 8 MB to 264 MB, in Octave and in the Windows modules, and is gone since commit a8db405.)
 inline constexpr LegendreFill legendre_table_fill = LegendreFill::in_place_widest;
 
 // legendre_table_strided, one way chosen by the caller (for tests and benchmarks).

@@ -70,19 +70,29 @@ PyObject* double_gufunc(PyUFuncGenericFunction* loop, int inputs, int outputs, c
                                              name, doc, 0, signature);
 }
 
+namespace {
+
+// The keyword names of a call with out=, ("out",): made by the extension's init, whose import
+// fails where they cannot be made (and a later import tries again), so that every call finds
+// them made. Kept for the life of the process.
+PyObject* out_keywords = nullptr;
+
+// Makes them where no earlier init did; false with the exception set where that fails.
+bool make_out_keywords() {
+  if (out_keywords != nullptr) return true;
+  PyObject* out_name = PyUnicode_InternFromString("out");
+  if (out_name == nullptr) return false;
+  out_keywords = PyTuple_Pack(1, out_name);
+  Py_DECREF(out_name);
+  return out_keywords != nullptr;
+}
+
+}  // namespace
+
 PyObject* call_ufunc(PyObject* ufunc, PyArrayObject* input, PyObject* out) {
   PyObject* args[] = {reinterpret_cast<PyObject*>(input), out};
   if (out == nullptr || out == Py_None) return PyObject_Vectorcall(ufunc, args, 1, nullptr);
-  // The keyword names of a call with out=, made by the first such call (under the interpreter's
-  // lock; a constant initializer, so that no guard of the C++ runtime is needed).
-  static PyObject* keywords = nullptr;
-  if (keywords == nullptr) {
-    PyObject* out_name = PyUnicode_InternFromString("out");
-    keywords = out_name != nullptr ? PyTuple_Pack(1, out_name) : nullptr;
-    Py_XDECREF(out_name);
-    if (keywords == nullptr) return nullptr;
-  }
-  return PyObject_Vectorcall(ufunc, args, 1, keywords);
+  return PyObject_Vectorcall(ufunc, args, 1, out_keywords);
 }
 
 bool add_object(PyObject* module, const char* name, PyObject* value) {
@@ -121,6 +131,7 @@ PyModuleDef extension_definition = {
 PyObject* make_extension() {
   import_array1(nullptr);
   import_umath1(nullptr);
+  if (!python_extension::make_out_keywords()) return nullptr;
   PyObject* extension = PyModule_Create(&extension_definition);
   if (extension == nullptr) return nullptr;
   bool ok = python_extension::add_object(extension, "library_version",

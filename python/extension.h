@@ -1,16 +1,20 @@
 // The one extension module of the Python package, _legendremodes: NumPy's C API shared by every
 // module's glue (<module>/<module>_python.cpp), and the checks that give the hosts' words to a
 // Python exception.
+//
+// CPython's headers must come before every standard header (they set macros that change what
+// the system's headers declare), so every unit of the extension includes this header first,
+// and this header includes Python.h before anything else (.clang-format keeps it first).
 #ifndef PYTHON_EXTENSION_H
 #define PYTHON_EXTENSION_H
+
+#define PY_SSIZE_T_CLEAN
+#include <Python.h>
 
 #include <fenv.h>
 #include <stdint.h>
 
 #include "input_checks.h"
-
-#define PY_SSIZE_T_CLEAN
-#include <Python.h>
 
 // One table of NumPy's functions for the whole extension, filled by its init. Built against
 // NumPy 2's headers, the extension asks for no more of NumPy's C API than NumPy 1.23 has (the
@@ -75,7 +79,8 @@ inline bool loop_has_mode_vectors(npy_intp entries, int modes, const char* modul
 PyObject* double_gufunc(PyUFuncGenericFunction* loop, int inputs, int outputs, const char* name,
                         const char* doc, const char* signature);
 
-// The ufunc called as ufunc(input) or ufunc(input, out=out) when out is not None.
+// The ufunc called as ufunc(input) or ufunc(input, out=out) when out is not None (the keyword
+// names of the latter made by the extension's init, whose import fails where it cannot).
 PyObject* call_ufunc(PyObject* ufunc, PyArrayObject* input, PyObject* out);
 
 // The most axes an array may have under the NumPy that the extension runs with: 32 before

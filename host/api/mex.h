@@ -46,7 +46,11 @@ bool mxIsSparse(const mxArray* array);
 bool mxIsNumeric(const mxArray* array);
 
 // Raises a host error with identifier id ("module:mnemonic") and a printf-style message.
-// It does not return to the caller.
+// It does not return to the caller: a host may take the call back by a long jump (MATLAB does),
+// past the gateway's frames without running their destructors. So a gateway holds no object with a
+// non-trivial destructor, nor anything it must free or unlock, wherever it may raise one (or
+// create an array: mxCreateDoubleMatrix raises one when the host has no memory for it); the
+// rule in full is in host/mex_arguments.h.
 void mexErrMsgIdAndTxt(const char* id, const char* format, ...);
 
 // The gateway every module exports.
