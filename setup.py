@@ -38,19 +38,23 @@ VERSION = _project[_project.index("VERSION") + 1]
 NAME = cmake_call(CMAKE_LISTS, "set", "RELEASE_NAME")[1]
 MODULES = module_list((ROOT / "modules.txt").read_text())
 
-# What the extension's build reads: the top files, the build helpers, the host's checks, the
-# generated units, the C library, the Python pieces (the package's tests among them), and each
-# module's folder but what only the other hosts and the fuzzers read: its help, Octave tests and
-# known results (.m) and its fuzz seeds (the build, PYTHON_PACKAGE_ONLY, checks for none).
+# What the extension's build reads: the top files, the build helpers, the host's checks, the C
+# library, the Python pieces (the package's tests among them), and each module's folder (its
+# generated units among them) but what only the other hosts, the fuzzers and the C++ tests read:
+# its help, Octave tests and known results (.m), its fuzz seeds (the build, PYTHON_PACKAGE_ONLY,
+# checks for none) and its C++ tests with their libraries (tests/*_test.cpp, tests/tests.cmake).
 SOURCE_FILES = ["CMakeLists.txt", "modules.txt", "LICENSE", "NEWS", "README.md",
                 "pyproject.toml", "setup.py"]
-SOURCE_FOLDERS = ["cmake", "host", "generated", "library", "python", "tests/python"] + MODULES
+SOURCE_FOLDERS = ["cmake", "host", "library", "python", "tests/python"] + MODULES
 
 
 def left_out(path):
-    """Whether a file of SOURCE_FOLDERS stays out of the sdist: a module's .m file or fuzz seed."""
+    """Whether a file of SOURCE_FOLDERS stays out of the sdist: a module's .m file, fuzz seed or
+    C++ test."""
     parts = Path(path).parts
-    return parts[0] in MODULES and (path.endswith(".m") or "fuzz" in parts[1:-1])
+    cpp_test = parts[1:2] == ("tests",) and (path.endswith("_test.cpp") or
+                                             parts[-1] == "tests.cmake")
+    return parts[0] in MODULES and (path.endswith(".m") or "fuzz" in parts[1:-1] or cpp_test)
 
 
 def source_files():

@@ -44,7 +44,7 @@ foreach(module IN LISTS MODULES)
   list(JOIN compiled ", " compiled)
   string(APPEND module_sources "  '${module}', {${compiled}}, @${module}_known_results; ...\n")
   # The module's own check of its known results, as a function of build_modules.m.
-  set(known_results ${SOURCE_ROOT}/${module}/${module}_known_results.m)
+  set(known_results ${SOURCE_ROOT}/${module}/tests/${module}_known_results.m)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${known_results})
   file(READ ${known_results} text)
   string(APPEND MODULE_CHECKS "\n${text}")

@@ -7,7 +7,6 @@ if(NOT MODULES)
   message(FATAL_ERROR "MODULES names no module")
 endif()
 cmake_path(GET CMAKE_CURRENT_LIST_DIR PARENT_PATH SOURCE_ROOT)
-set(GENERATED_DIR ${SOURCE_ROOT}/generated)
 list(APPEND CMAKE_MODULE_PATH ${SOURCE_ROOT}/cmake)
 include(ModuleFlags)
 
@@ -30,6 +29,8 @@ add_compile_options(${MODULE_SYMBOL_FLAGS})
 
 # A module is its folder, holding these pieces under these names (<m> the module's), and its
 # name in MODULES: every build, test host, release file and text takes the rest from the list.
+# Its tests are under its own tests/ (its C++ tests too, <name>_test.cpp with the libraries of
+# tests/tests.cmake, which tests/CMakeLists.txt finds by folder).
 set(MODULE_PIECES
     CMakeLists.txt   # add_module(<m> ...): its compute target and category
     <m>.m            # its help (Texinfo), tests and %!demo, for every host
@@ -37,15 +38,15 @@ set(MODULE_PIECES
     <m>_gateway.cpp  # its MEX gateway
     <m>_native.cpp   # its gateway in GNU Octave's own interface
     <m>_library.cpp <m>_library.h.in  # its C entry points and their declarations
-    <m>_python.cpp <m>.py test_<m>.py  # its NumPy glue, its Python function, their tests
-    <m>_host_calls.cpp    # its cases of the table of host calls
-    <m>_host_test.m       # its tests inside GNU Octave
-    <m>_known_results.m   # what a newly built module must give (the kit's check)
-    fuzz)                 # its fuzzer's seeds
+    <m>_python.cpp <m>.py tests/test_<m>.py  # its NumPy glue, its Python function, their tests
+    tests/<m>_host_calls.cpp   # its cases of the table of host calls
+    tests/<m>_host_test.m      # its tests inside GNU Octave
+    tests/<m>_known_results.m  # what a newly built module must give (the kit's check)
+    tests/fuzz)                # its fuzzer's seeds
 # The Python package's build alone (setup.py, PYTHON_PACKAGE_ONLY) reads no help, Octave test,
 # known results or fuzz seed, and its sdist carries none.
 if(PYTHON_PACKAGE_ONLY)
-  list(REMOVE_ITEM MODULE_PIECES <m>.m <m>_host_test.m <m>_known_results.m fuzz)
+  list(REMOVE_ITEM MODULE_PIECES <m>.m tests/<m>_host_test.m tests/<m>_known_results.m tests/fuzz)
 endif()
 set(missing_pieces)
 foreach(module IN LISTS MODULES)

@@ -18,8 +18,8 @@ file(CONFIGURE OUTPUT ${MODULE_LIST_DIR}/module_calls.h
 add_library(module_list INTERFACE)
 target_include_directories(module_list INTERFACE ${MODULE_LIST_DIR})
 
-# The table of host calls: its runner and each module's cases, <module>/<module>_host_calls.cpp.
+# The table of host calls: its runner and each module's cases, <module>/tests/<module>_host_calls.cpp.
 set(HOST_CALL_SOURCES ${SOURCE_ROOT}/tests/support/host_calls.cpp)
 foreach(module IN LISTS MODULES)
-  list(APPEND HOST_CALL_SOURCES ${SOURCE_ROOT}/${module}/${module}_host_calls.cpp)
+  list(APPEND HOST_CALL_SOURCES ${SOURCE_ROOT}/${module}/tests/${module}_host_calls.cpp)
 endforeach()

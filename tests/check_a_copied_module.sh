@@ -1,17 +1,20 @@
 #!/usr/bin/env bash
 # A module is its folder and its line in the module list. A copy of the project in which
-# endresid/ is copied to a new folder under a new name (its compute routine and types renamed,
-# clang-format run over the renamed sources as an editor would), a line with that name appended
-# to modules.txt and nothing else: it configures, builds, and passes beside the others, its
-# fuzzer included, and the new module is in the Octave package's INDEX, the zip (its modules of
-# every platform, its help, Contents.m) and the kit's check.
+# endresid/ is copied to a new folder under a new name (its compute routine, its generated sums
+# with their shape constants and types renamed, since a unit that includes every module's call
+# checks sees both, clang-format run over the renamed hand-written sources as an editor would),
+# a line with that name appended to modules.txt and nothing else: it configures, builds, and
+# passes beside the others, its own tests (found in its tests/ folder: its C++ tests, Python
+# tests, Octave host test, host calls) and its fuzzer included, and the new module is in the
+# Octave package's INDEX, the zip (its modules of every platform, its help, Contents.m) and the
+# kit's check.
 # Usage: check_a_copied_module.sh SOURCE_DIR SCRATCH_DIR CLANG_CXX CLANG_FORMAT [CMAKE_ARG...]
 # (the arguments after the fourth configure the copy as the build that runs this test is).
 set -euo pipefail
 source=$1 scratch=$2 clang=$3 clang_format=$4
 shift 4
 copy=$scratch/source
-jobs=$(nproc)
+jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 rm -rf "$scratch"
 mkdir -p "$copy"
 (cd "$source" && git ls-files -z --cached --others --exclude-standard | tar --null -T - -cf -) |
@@ -19,14 +22,20 @@ mkdir -p "$copy"
 cd "$copy"
 mkdir endcopy
 (cd endresid && find . -type f) | while read -r file; do
-  renamed=$(sed 's/endresid/endcopy/g; s/residual_estimate/copy_estimate/g' <<<"$file")
+  renamed=$(sed 's/endresid/endcopy/g; s/residual_estimate/copy_estimate/g;
+    s/residual_sums/copy_sums/g' <<<"$file")
   mkdir -p "endcopy/$(dirname "$renamed")"
   sed -e 's/endresid/endcopy/g; s/ENDRESID/ENDCOPY/g' \
       -e 's/residual_estimate/copy_estimate/g; s/RESIDUAL_ESTIMATE/COPY_ESTIMATE/g' \
       -e 's/tolerance_terms/copy_tolerance_terms/g; s/ToleranceTerms/CopyToleranceTerms/g' \
-      -e 's/residual_constant/copy_constant/g' "endresid/$file" >"endcopy/$renamed"
+      -e 's/residual_constant/copy_constant/g' \
+      -e 's/residual_sums/copy_sums/g; s/RESIDUAL_SUMS/COPY_SUMS/g; s/ResidualSums/CopySums/g' \
+      -e 's/residual_modes/copy_modes/g; s/residual_coefficients/copy_coefficients/g' \
+      -e 's/\([^:]\)residual_weights/\1copy_weights/g' \
+      "endresid/$file" >"endcopy/$renamed"
 done
-find endcopy -name '*.cpp' -o -name '*.h' | xargs "$clang_format" -i
+find endcopy -path endcopy/generated -prune -o \( -name '*.cpp' -o -name '*.h' \) -print |
+  xargs "$clang_format" -i
 [ -f modules.txt ] || { echo "FAIL: no module list modules.txt to add to"; exit 1; }
 [ -z "$(tail -c 1 modules.txt)" ] || echo >>modules.txt
 echo endcopy >>modules.txt
@@ -42,6 +51,11 @@ cmake --build "$scratch/build" -j "$jobs" >"$scratch/build.log" 2>&1 ||
 ctest --test-dir "$scratch/build" -j "$jobs" --output-on-failure >"$scratch/test.log" 2>&1 ||
   { grep -E '\*\*\*|Failed|FAIL' "$scratch/test.log" | head -n 30; fail "the copy fails its tests"; }
 tail -n 3 "$scratch/test.log" | head -n 1
+# The copy's own tests ran, found in its folder as the original's are.
+for kind in 'endcopy\.ResidualEstimate' 'endcopy\.ResidualTable' 'endcopy_host_test'; do
+  grep -qE "Test +#[0-9]+: [^ ]*$kind" "$scratch/test.log" ||
+    fail "the copy's tests leave out $kind (endcopy/tests/)"
+done
 
 cmake -S . -B "$scratch/fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER="$clang" \
   -DSANITIZERS=address,undefined -DBUILD_FUZZERS=ON -DFUZZ_SECONDS=5 -DBUILD_OCTAVE_MODULES=OFF \

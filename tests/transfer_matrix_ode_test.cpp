@@ -4,7 +4,7 @@
 #include <array>
 #include <cmath>
 
-#include "exact_forms.h"
+#include "support/exact_forms.h"
 #include "transfer_rule.h"
 
 namespace {

@@ -4,11 +4,13 @@
 //   generate_tables --modes 14 --coefficients 8 --budget 16      every term the rule gives
 //   generate_tables --modes 16 --coefficients 9 --window 17 18   the same for a window of weights
 //   generate_tables --table endseries|endresid                   a module's finished table
-//   generate_tables --write-units DIR        the compute units of endseries and endresid in DIR,
-//                                            and their shape constants for the C header
+//   generate_tables --write-units ROOT       the compute units of endseries and endresid, each
+//                                            with its shape constants for the C header, in its
+//                                            module's folder: ROOT/<module>/generated/
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -95,11 +97,16 @@ int main(int argc, char** argv) {
           table_code::residual_sums_unit(expansion::residual_table(end_series),
                                          expansion::residual_definition,
                                          expansion::residual_weights())};
-      for (const table_code::Unit& unit : units)
-        for (const auto& file : unit.files) write_file(unit_dir + "/" + file.name, file.text);
-      // Their shape constants beside them, for the C header.
-      const table_code::Unit::File constants = table_code::shape_constants_file(units);
-      write_file(unit_dir + "/" + constants.name, constants.text);
+      for (const table_code::Unit& unit : units) {
+        // Each unit is its module's own, in the module's folder.
+        const std::string folder = unit_dir + "/" + unit.module + "/generated";
+        std::error_code error;
+        std::filesystem::create_directories(folder, error);
+        for (const auto& file : unit.files) write_file(folder + "/" + file.name, file.text);
+        // Its shape constants beside it, for the C header.
+        const table_code::Unit::File constants = table_code::shape_constants_file(unit);
+        write_file(folder + "/" + constants.name, constants.text);
+      }
       return 0;
     }
     if (table_name == "endseries") {

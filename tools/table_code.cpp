@@ -19,7 +19,7 @@ using expansion::Polynomial;
 using expansion::Series;
 using expansion::SeriesSet;
 
-const char* const write_units_command = "generate_tables --write-units generated";
+const char* const write_units_command = "generate_tables --write-units .";
 
 namespace {
 
@@ -715,6 +715,7 @@ Unit end_series_unit(const SeriesSet& table, const expansion::TableDefinition& d
   const CorrectlyRounded rounded = correctly_rounded_tables(table, products, definition.modes);
   const std::string banner_text = banner("The end-point series A, B, C and D", code);
   Unit unit;
+  unit.module = "endseries";
   unit.files.push_back(
       {"end_series.h", wrap_arithmetic_header("end_series.h", banner_text,
                                               end_series_header(table, definition, unit.shape))});
@@ -744,6 +745,7 @@ Unit residual_sums_unit(const SeriesSet& table, const expansion::TableDefinition
   const Code code = residual_sums_body(table, definition.modes, weight_values);
   const std::string banner_text = banner("The residual sums of the end-point series", code);
   Unit unit;
+  unit.module = "endresid";
   std::string shape = "// Entries read from the mode vector: q_0 ... q_" +
                       std::to_string(definition.modes - 1) + ".\n";
   shape += shape_constant(unit.shape, "residual_modes", definition.modes);
@@ -771,7 +773,7 @@ Unit residual_sums_unit(const SeriesSet& table, const expansion::TableDefinition
   return unit;
 }
 
-Unit::File shape_constants_file(const std::vector<Unit>& units) {
+Unit::File shape_constants_file(const Unit& unit) {
   std::string text =
       std::string(
           "# GENERATED FILE: DO NOT EDIT.\n#\n# The shape constants of the generated units, "
@@ -779,10 +781,9 @@ Unit::File shape_constants_file(const std::vector<Unit>& units) {
           "constexpr int), for the declarations of the C library's header,\n# written by "
           "the table generator with the units:\n#   ") +
       write_units_command + "\n";
-  for (const Unit& unit : units)
-    for (const ShapeConstant& constant : unit.shape)
-      text += "set(" + constant.name + " " + std::to_string(constant.value) + ")  # " +
-              unit.files.front().name + "\n";
+  for (const ShapeConstant& constant : unit.shape)
+    text += "set(" + constant.name + " " + std::to_string(constant.value) + ")  # " +
+            unit.files.front().name + "\n";
   return {"shape_constants.cmake", text};
 }
 

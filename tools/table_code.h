@@ -25,11 +25,13 @@ struct ShapeConstant {
 
 // A generated compute unit: its files (banner, shape constants, typed signatures, tables as
 // data, and the straight-line body with named intermediates), each a file's whole text, and its
-// shape constants as its header declares them, in their order.
+// shape constants as its header declares them, in their order. The unit is its module's own,
+// written into that module's folder (<module>/generated/).
 struct Unit {
   struct File {
     std::string name, text;
   };
+  std::string module;
   std::vector<File> files;
   std::vector<ShapeConstant> shape;
 };
@@ -58,9 +60,9 @@ Unit residual_sums_unit(const expansion::SeriesSet& table,
                         const expansion::TableDefinition& definition,
                         const std::vector<expansion::ResidualWeight>& weights);
 
-// shape_constants.cmake: every unit's shape constants as CMake variables of the same names, for
-// the C header's declarations, which the build configures from it.
-Unit::File shape_constants_file(const std::vector<Unit>& units);
+// shape_constants.cmake: a unit's shape constants as CMake variables of the same names, for the
+// C header's declarations, which the build configures from each module's.
+Unit::File shape_constants_file(const Unit& unit);
 
 // The error bound constant of a correctly rounded sum of `terms` terms over `denominator`: its
 // error is at most bound_per_weight * W * 2^-106 after the division, W the sum of the terms'

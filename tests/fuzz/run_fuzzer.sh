@@ -7,7 +7,7 @@ fuzzer=$1 seeds=$2 work=$3 seconds=$4
 # What the run needs, checked first: a failure here is the setup's, not a finding.
 setup_failure() { echo "SETUP FAILURE: $*"; exit 2; }
 [ -x "$fuzzer" ] || setup_failure "no fuzzer program $fuzzer"
-[ -d "$seeds" ] || setup_failure "no seed folder $seeds (each module keeps its seeds in <module>/fuzz)"
+[ -d "$seeds" ] || setup_failure "no seed folder $seeds (each module keeps its seeds in <module>/tests/fuzz)"
 [ -n "$(ls -A "$seeds")" ] || setup_failure "the seed folder $seeds is empty"
 mkdir -p "$work" "$work/findings" || setup_failure "cannot make the working folder $work"
 log="$work/fuzz.log"

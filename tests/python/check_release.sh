@@ -64,7 +64,7 @@ contents=$(tar -tzf "$work/first/$sdist" | sed -n "s|^$distribution/||p")
 expected=(CMakeLists.txt modules.txt setup.py pyproject.toml python/extension.cpp)
 for module in "${modules[@]}"; do
   expected+=("$module/CMakeLists.txt" "$module/${module}_call.h" "$module/${module}_python.cpp"
-    "$module/$module.py" "$module/test_$module.py")
+    "$module/$module.py" "$module/tests/test_$module.py")
 done
 for file in "${expected[@]}"; do
   grep -qx "$file" <<<"$contents" || fail "the sdist $sdist has no $file"

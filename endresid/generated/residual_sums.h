@@ -2,7 +2,7 @@
 //
 // The residual sums of the end-point series, written by the table generator from the exact
 // transfer-matrix rule, the table definitions and their listed deviations:
-//   generate_tables --write-units generated
+//   generate_tables --write-units .
 // 735 terms, 884 multiplications.
 #ifndef GENERATED_RESIDUAL_SUMS_H
 #define GENERATED_RESIDUAL_SUMS_H

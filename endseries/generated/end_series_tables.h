@@ -2,7 +2,7 @@
 //
 // The end-point series A, B, C and D, written by the table generator from the exact
 // transfer-matrix rule, the table definitions and their listed deviations:
-//   generate_tables --write-units generated
+//   generate_tables --write-units .
 // 845 terms, 784 multiplications, 28 divisions.
 #ifndef GENERATED_END_SERIES_TABLES_H
 #define GENERATED_END_SERIES_TABLES_H

@@ -5,8 +5,8 @@
 
 #include <functional>
 
-#include "exact_forms.h"
-#include "exact_tables.h"
+#include "support/exact_forms.h"
+#include "support/exact_tables.h"
 #include "tables.h"
 
 namespace {

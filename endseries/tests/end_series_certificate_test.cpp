@@ -15,8 +15,8 @@
 
 #include "correct_rounding.h"
 #include "end_series_tables.h"
-#include "exact_tables.h"
 #include "rounded_series.h"
+#include "support/exact_tables.h"
 #include "table_code.h"
 #include "tables.h"
 

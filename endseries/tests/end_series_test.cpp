@@ -5,9 +5,9 @@
 #include <limits>
 #include <random>
 
-#include "exact_forms.h"
-#include "exact_tables.h"
 #include "rounded_series.h"
+#include "support/exact_forms.h"
+#include "support/exact_tables.h"
 #include "tables.h"
 
 namespace {

@@ -2,8 +2,8 @@
 // rule for 16 modes, with their five listed deviations.
 #include <gtest/gtest.h>
 
-#include "exact_forms.h"
-#include "exact_tables.h"
+#include "support/exact_forms.h"
+#include "support/exact_tables.h"
 #include "tables.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "legendre_pointwise.h"
+#include "support/legendre_pointwise.h"
 
 namespace {
 

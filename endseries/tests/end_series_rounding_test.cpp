@@ -16,9 +16,9 @@
 
 #include "correct_rounding.h"
 #include "exact_coefficient.h"
-#include "exact_tables.h"
 #include "rounded_series.h"
 #include "series_tables.h"
+#include "support/exact_tables.h"
 #include "table_code.h"
 #include "tables.h"
 
