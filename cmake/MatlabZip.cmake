@@ -1,4 +1,4 @@
-# The MATLAB zip MATLAB_ZIP, one for every platform of cmake/Platforms.cmake, written when all
+# The MATLAB zip MATLAB_ZIP, one for every platform of platforms/platforms.cmake, written when all
 # of them are built: each module's modules of every platform side by side (the host picks its
 # own by suffix) beside its help rendered for that host, Contents.m, README (which file serves
 # which host, from the platform list), LICENSE, the example, and the source kit: every module's

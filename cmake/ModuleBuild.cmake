@@ -1,8 +1,8 @@
 # The modules of MODULES in a CMake build: the flags of cmake/ModuleFlags.cmake for every target
 # after this, the check that each module's folder holds every piece, and host/ and each module's
 # folder added. Included by the main build and by the cross builds that compile the modules with
-# those flags (cross/linux, cross/windows and cross/arm64, each a project of its own configured
-# with MODULES); the kit's build (cross/kit) takes no flag of ours, as a stranger's would.
+# those flags (platforms/linux, windows and arm64, each a project of its own configured with
+# MODULES); the kit's build (platforms/kit) takes no flag of ours, as a stranger's would.
 if(NOT MODULES)
   message(FATAL_ERROR "MODULES names no module")
 endif()

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The dynamic tables of the 64-bit Linux modules: each is a shared object that exports exactly
-# what host/linux/module.map lets out, needs libmx.so and libmex.so (and otherwise only the C
-# library and libm), takes from the host only functions listed in host/windows/*_730.def (the
+# what platforms/linux/module.map lets out, needs libmx.so and libmex.so (and otherwise only the C
+# library and libm), takes from the host only functions listed in platforms/windows/*_730.def (the
 # 64-bit Windows host's lists, which are the Linux host's too: the same interface 7.3; together,
 # all of them), and requires no C++ runtime symbol versions
 # (GLIBCXX_, CXXABI_, GCC_) and no GLIBC_ version above 2.17, so that it loads beside the

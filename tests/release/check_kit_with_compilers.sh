@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The zip's source kit built by other compilers with other flags, each as a stranger's build
-# (cross/kit): clang with its default -ffp-contract=on and with -ffp-contract=fast, and GCC with
+# (platforms/kit): clang with its default -ffp-contract=on and with -ffp-contract=fast, and GCC with
 # -ffp-contract=fast, each with fused multiply-adds available (-mfma, where this processor has
 # them, so that contraction could happen). Each must give the Linux build's bits for the whole
 # table of host calls, or refuse every call with <module>:contractedBuild; nothing between.
@@ -22,7 +22,7 @@ status=0
 for variant in "$clang -ffp-contract=on" "$clang -ffp-contract=fast" "g++ -ffp-contract=fast"; do
   read -r compiler flags <<<"$variant"
   build=$work/build-$(basename "$compiler")${flags#-ffp-contract}
-  cmake -S "$source/cross/kit" -B "$build" -DCMAKE_BUILD_TYPE=Release \
+  cmake -S "$source/platforms/kit" -B "$build" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_CXX_COMPILER="$compiler" -DCMAKE_CXX_FLAGS="$flags $fma" \
     -DKIT_DIR="$work/$folder/source" -DMODULES="$(IFS=';'; echo "$*")" >"$build.log" 2>&1 &&
     cmake --build "$build" -j "$(nproc)" >>"$build.log" 2>&1 ||

@@ -6,7 +6,7 @@ set -euo pipefail
 source=$1 toolchain=$2 first=$3 again=$4 suffix=$5 interface=$6
 shift 6
 rm -rf "$again"
-cmake -S "$source/cross/windows" -B "$again" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+cmake -S "$source/platforms/windows" -B "$again" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
   -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DBUILD_BENCHMARKS=OFF -DMODULE_SUFFIX="$suffix" \
   -DHOST_INTERFACE="$interface" -DMODULES="$(IFS=';'; echo "$*")" >/dev/null
 cmake --build "$again" -j "$(nproc)" >/dev/null

@@ -1,9 +1,9 @@
-# The other host's modules for every platform of cmake/Platforms.cmake whose compiler is here,
-# each cross/<project> configured with its toolchain, suffix and interface into
+# The other host's modules for every platform of platforms/platforms.cmake whose compiler is here,
+# each platforms/<project> configured with its toolchain, suffix and interface into
 # ${CMAKE_BINARY_DIR}/<platform>: <platform>_DIR is that build and <platform>_MODULE_DIR where
 # its modules land; PLATFORMS_BUILT lists the platforms built.
 include(CrossBuild)
-include(Platforms)
+include(${CMAKE_CURRENT_LIST_DIR}/platforms.cmake)
 set(PLATFORMS_BUILT)
 foreach(platform IN LISTS PLATFORMS)
   set(compiler ${${platform}_COMPILER})
@@ -15,12 +15,12 @@ foreach(platform IN LISTS PLATFORMS)
     if(NOT ${compiler_variable})
       continue()
     endif()
-    set(toolchain TOOLCHAIN ${SOURCE_ROOT}/cmake/${${platform}_TOOLCHAIN})
+    set(toolchain TOOLCHAIN ${SOURCE_ROOT}/platforms/toolchains/${${platform}_TOOLCHAIN})
   endif()
   set(modules ${MODULES})
   list(TRANSFORM modules APPEND ${${platform}_SUFFIX})
   list(TRANSFORM modules PREPEND modules/)
-  add_cross_build(${platform} PROJECT ${SOURCE_ROOT}/cross/${${platform}_PROJECT} ${toolchain}
+  add_cross_build(${platform} PROJECT ${SOURCE_ROOT}/platforms/${${platform}_PROJECT} ${toolchain}
                   BYPRODUCTS ${modules}
                   ARGUMENTS -DMODULE_SUFFIX:STRING=${${platform}_SUFFIX}
                             -DHOST_INTERFACE:STRING=${${platform}_INTERFACE})

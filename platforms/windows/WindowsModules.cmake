@@ -1,10 +1,10 @@
 # The Windows modules, each from its module target, linked against import libraries for the
-# host's libmx.dll and libmex.dll made from our own .def files in host/windows, those of the
+# host's libmx.dll and libmex.dll made from our own .def files beside this file, those of the
 # toolchain's HOST_INTERFACE ("" for the 32-bit host, _730 for the 64-bit one).
 find_program(MINGW_DLLTOOL NAMES ${MINGW_PREFIX}-dlltool REQUIRED)
 set(WINDOWS_OUTPUT_DIR ${CMAKE_BINARY_DIR}/modules)
 set(import_dir ${CMAKE_BINARY_DIR}/import)
-set(host_defs ${SOURCE_ROOT}/host/windows)
+set(host_defs ${CMAKE_CURRENT_LIST_DIR})
 set(host_import_libraries)
 foreach(library libmx libmex)
   set(def ${host_defs}/${library}${HOST_INTERFACE}.def)

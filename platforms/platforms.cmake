@@ -1,8 +1,8 @@
 # The platforms of the other host's modules, each a build of its own (the CMake project
-# cross/<project>), and the one list that their builds, their tests, the zip and its README take:
-# for each, the suffix the host loads, the compiler it needs (and its toolchain file in cmake/;
-# none for this machine's own), the host interface ("" for the 32-bit host, _730 for the large
-# array dimensions of every 64-bit one) and which host it serves.
+# platforms/<project>), and the one list that their builds, their tests, the zip and its README
+# take: for each, the suffix the host loads, the compiler it needs (and its toolchain file in
+# platforms/toolchains/; none for this machine's own), the host interface ("" for the 32-bit
+# host, _730 for the large array dimensions of every 64-bit one) and which host it serves.
 set(PLATFORMS windows32 windows64 linux64)
 
 set(windows32_PROJECT windows)
