@@ -1,7 +1,8 @@
 # The modules for GNU Octave, each beside its help file: as MEX files (<module>.mex, against
-# Octave's own mex.h) in ${OCTAVE_MODULE_DIR}, the host-level test of the gateways that the
-# other host's modules are built from; and in Octave's own extension interface (<module>.oct) in
-# ${OCTAVE_NATIVE_DIR}, what Octave users run.
+# Octave's own mex.h, the target <module>_mex_octave) in ${OCTAVE_MODULE_DIR}, the host-level
+# test of the gateways that the other host's modules are built from; and in Octave's own
+# extension interface (<module>.oct, the target <module>_oct) in ${OCTAVE_NATIVE_DIR}, what
+# Octave users run.
 require_program(MKOCTFILE "the Octave modules and their host tests are not built" NAMES mkoctfile)
 require_program(OCTAVE_CLI "the Octave modules and their host tests are not built"
                 NAMES octave-cli)
@@ -112,20 +113,20 @@ function(add_octave_module target interface directory suffix module)
 endfunction()
 
 foreach(module IN LISTS MODULES)
-  add_octave_module(${module}_octave ${module}_module ${OCTAVE_MODULE_DIR} .mex ${module}
+  add_octave_module(${module}_mex_octave ${module}_mex_sources ${OCTAVE_MODULE_DIR} .mex ${module}
                     ${OCTAVE_MEX_LIBRARIES})
-  target_sources(${module}_octave PRIVATE ${octave_mex_soversion_source})
-  add_octave_module(${module}_octave_native ${module}_native_module ${OCTAVE_NATIVE_DIR} .oct
+  target_sources(${module}_mex_octave PRIVATE ${octave_mex_soversion_source})
+  add_octave_module(${module}_oct ${module}_oct_sources ${OCTAVE_NATIVE_DIR} .oct
                     ${module} octinterp octave)
   # A native gateway carries its help as its docstring, from the same text.
-  target_include_directories(${module}_octave_native PRIVATE ${HELP_HEADER_DIR}/${module})
+  target_include_directories(${module}_oct PRIVATE ${HELP_HEADER_DIR}/${module})
 endforeach()
 
 # Every module's demo and the example, run without a display, each figure printed to a file
 # (gnuplot draws them; see the README): the target demo into ${CMAKE_BINARY_DIR}/demo, and the
 # target figures, the README's pictures, into doc/figures.
 set(figure_modules ${MODULES})
-list(TRANSFORM figure_modules APPEND _octave_native)
+list(TRANSFORM figure_modules APPEND _oct)
 foreach(target demo figures)
   set(folder ${CMAKE_BINARY_DIR}/demo)
   if(target STREQUAL figures)

@@ -2,10 +2,10 @@
 // / (positive integer): double-double arithmetic with an error bound, and an exact fallback
 // where the bound does not prove which double is nearest.
 //
-// Within the domain of series_tables.h no product of up to largest_degree entries, times an
-// integer multiple, underflows or overflows in any step below (the static_asserts state the
-// two margins), so every error-free transformation is exact and the bound holds. Outside the
-// domain the caller evaluates in plain doubles instead.
+// Within the domain of correct_rounding_limits.h no product of up to largest_degree entries,
+// times an integer multiple, underflows or overflows in any step below (the static_asserts
+// state the two margins), so every error-free transformation is exact and the bound holds.
+// Outside the domain the caller evaluates in plain doubles instead.
 #ifndef ENDSERIES_CORRECT_ROUNDING_H
 #define ENDSERIES_CORRECT_ROUNDING_H
 
@@ -17,8 +17,8 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "correct_rounding_limits.h"
 #include "lanes.h"
-#include "series_tables.h"
 
 // The kernel: in namespace correct_rounding, or in a unit that asked for a kernel of its own an
 // unnamed namespace within it (lanes.h).
@@ -161,7 +161,8 @@ inline bool nearest_is_proven(double y, double e, double bound) {
   return lane_nearest_is_proven<ScalarLanes>(y, e, bound);
 }
 
-// The evaluation's tables (series_tables.h), as the generator writes them.
+// The evaluation's tables (of the types of correct_rounding_limits.h), as the generator writes
+// them.
 struct BlockTables {
   int modes;
   const ProductStep* steps;

@@ -6,10 +6,10 @@
 #include "end_series.h"
 
 // Reads p[0 .. end_series_modes - 1] once and writes the rows a, b, c and d in that order, each
-// from coefficient 0 up. Where every entry lies in the domain that series_tables.h states (0,
-// or a magnitude between two powers of two), every coefficient is its exact value at the given
-// doubles rounded to nearest (ties to even), +0 where that is 0; elsewhere (NaN, infinities,
-// very small or large entries) it is end_series_plain's.
+// from coefficient 0 up. Where every entry lies in the domain that correct_rounding_limits.h
+// states (0, or a magnitude between two powers of two), every coefficient is its exact value at
+// the given doubles rounded to nearest (ties to even), +0 where that is 0; elsewhere (NaN,
+// infinities, very small or large entries) it is end_series_plain's.
 void end_series(EndSeriesRows rows, const double* p);
 
 // The ways end_series chooses from, for tests and benchmarks:

@@ -17,10 +17,10 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "correct_rounding_limits.h"
 #include "end_series_tables.h"
 #include "exact_coefficient.h"
 #include "rounded_series.h"
-#include "series_tables.h"
 
 #define CORRECT_ROUNDING_PRIVATE_KERNEL
 #include "lanes.h"

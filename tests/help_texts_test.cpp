@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "correct_rounding_limits.h"
 #include "endresid_call.h"
 #include "endseries_call.h"
 #include "residual_estimate.h"
-#include "series_tables.h"
 
 namespace {
 

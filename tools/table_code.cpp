@@ -10,7 +10,7 @@
 #include <set>
 #include <stdexcept>
 
-#include "series_tables.h"
+#include "correct_rounding_limits.h"
 
 namespace table_code {
 
@@ -437,7 +437,8 @@ struct CorrectlyRounded {
 };
 
 // The evaluation's tables hold indices in 16 and 8 bits and sums of bounded size and degree
-// (series_tables.h): a table beyond them stops the generator rather than the build or a result.
+// (correct_rounding_limits.h): a table beyond them stops the generator rather than the build or
+// a result.
 void require(bool holds, const std::string& what) {
   if (!holds) throw std::logic_error("the correctly rounded evaluation cannot take " + what);
 }
@@ -657,7 +658,7 @@ std::string end_series_header(const SeriesSet& table, const expansion::TableDefi
 // end_series_tables.h after its banner: the tables of the correctly rounded evaluation.
 std::string end_series_tables_header(const CorrectlyRounded& rounded, int modes_count) {
   const std::string modes = std::to_string(modes_count);
-  return "#include \"end_series.h\"\n#include \"series_tables.h\"\n\n"
+  return "#include \"end_series.h\"\n#include \"correct_rounding_limits.h\"\n\n"
          "// The tables of the correctly rounded evaluation of the same coefficients.\n"
          "//\n// The most factors of a product and the most terms of a coefficient here.\n"
          "inline constexpr int end_series_largest_degree = " +

@@ -8,7 +8,7 @@
 #define GENERATED_END_SERIES_TABLES_H
 
 #include "end_series.h"
-#include "series_tables.h"
+#include "correct_rounding_limits.h"
 
 // The tables of the correctly rounded evaluation of the same coefficients.
 //

@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "correct_rounding.h"
+#include "correct_rounding_limits.h"
 #include "exact_coefficient.h"
 #include "rounded_series.h"
-#include "series_tables.h"
 #include "support/exact_tables.h"
 #include "table_code.h"
 #include "tables.h"

@@ -24,21 +24,22 @@ add_custom_target(host_import_libraries DEPENDS ${host_import_libraries})
 # stamp, so that the same sources give the same bytes.
 set(WINDOWS_LINK_OPTIONS -static-libgcc -static-libstdc++ -Wl,--no-insert-timestamp -s)
 
-# add_windows_module(<name> <sources or libraries>...): <name>_mex, the module <name> with this
-# host's suffix, exports (and version stamp) and import libraries, in ${WINDOWS_OUTPUT_DIR}.
+# add_windows_module(<name> <sources or libraries>...): <name>_mex_windows, the module <name>
+# with this host's suffix, exports (and version stamp) and import libraries, in
+# ${WINDOWS_OUTPUT_DIR}.
 function(add_windows_module name)
-  add_library(${name}_mex MODULE ${host_defs}/module${HOST_INTERFACE}.def)
-  target_link_libraries(${name}_mex PRIVATE ${ARGN} host_api ${host_import_libraries})
+  add_library(${name}_mex_windows MODULE ${host_defs}/module${HOST_INTERFACE}.def)
+  target_link_libraries(${name}_mex_windows PRIVATE ${ARGN} host_api ${host_import_libraries})
   if(HOST_INTERFACE STREQUAL "_730")
-    target_link_libraries(${name}_mex PRIVATE host_api_version)
+    target_link_libraries(${name}_mex_windows PRIVATE host_api_version)
   endif()
-  add_dependencies(${name}_mex host_import_libraries)
-  target_link_options(${name}_mex PRIVATE ${WINDOWS_LINK_OPTIONS})
-  set_target_properties(${name}_mex PROPERTIES
+  add_dependencies(${name}_mex_windows host_import_libraries)
+  target_link_options(${name}_mex_windows PRIVATE ${WINDOWS_LINK_OPTIONS})
+  set_target_properties(${name}_mex_windows PROPERTIES
     OUTPUT_NAME ${name} PREFIX "" SUFFIX ${MODULE_SUFFIX}
     LIBRARY_OUTPUT_DIRECTORY ${WINDOWS_OUTPUT_DIR})
 endfunction()
 
 foreach(module IN LISTS MODULES)
-  add_windows_module(${module} ${module}_module)
+  add_windows_module(${module} ${module}_mex_sources)
 endforeach()

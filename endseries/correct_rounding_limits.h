@@ -1,8 +1,9 @@
-// The tables of a correctly rounded series evaluation, and the limits that the evaluation is
-// built for. Every size and check of the double-double sums and of the exact fallback derives
-// from the constants here; the generator refuses a table outside them.
-#ifndef ENDSERIES_SERIES_TABLES_H
-#define ENDSERIES_SERIES_TABLES_H
+// The limits that a correctly rounded series evaluation is built for, and the types of its
+// tables (which the generator fills in generated/end_series_tables.h). Every size and check of
+// the double-double sums and of the exact fallback derives from the constants here; the
+// generator refuses a table outside them.
+#ifndef ENDSERIES_CORRECT_ROUNDING_LIMITS_H
+#define ENDSERIES_CORRECT_ROUNDING_LIMITS_H
 
 // Before anything else: the one arithmetic of every source that includes this header.
 #include "floating_point.h"
