@@ -11,6 +11,8 @@
 # Usage: check_a_copied_module.sh SOURCE_DIR SCRATCH_DIR CLANG_CXX CLANG_FORMAT [CMAKE_ARG...]
 # (the arguments after the fourth configure the copy as the build that runs this test is).
 set -euo pipefail
+# shellcheck source=support/fail.sh
+source "$(dirname "$0")/support/fail.sh"
 source=$1 scratch=$2 clang=$3 clang_format=$4
 shift 4
 copy=$scratch/source
@@ -36,11 +38,10 @@ mkdir endcopy
 done
 find endcopy -path endcopy/generated -prune -o \( -name '*.cpp' -o -name '*.h' \) -print |
   xargs "$clang_format" -i
-[ -f modules.txt ] || { echo "FAIL: no module list modules.txt to add to"; exit 1; }
+[ -f modules.txt ] || fail "no module list modules.txt to add to"
 [ -z "$(tail -c 1 modules.txt)" ] || echo >>modules.txt
 echo endcopy >>modules.txt
 git init -q && git add -A && git -c user.name=copy -c user.email=copy@localhost commit -qm copy
-fail() { echo "FAIL: $*"; exit 1; }
 
 cmake -S . -B "$scratch/build" -DCMAKE_BUILD_TYPE=Release -DREQUIRE_EVERY_HOST=ON \
   -DCLANG_CXX="$clang" -DBUILD_BENCHMARKS=OFF -DTEST_A_COPIED_MODULE=OFF "$@" \

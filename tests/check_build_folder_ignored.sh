@@ -9,7 +9,8 @@
 set -euo pipefail
 source=$1 scratch=$2 clang_format=$3
 copy=$scratch/source
-fail() { echo "FAIL: $*"; exit 1; }
+# shellcheck source=support/fail.sh
+source "$(dirname "$0")/support/fail.sh"
 rm -rf "$scratch"
 mkdir -p "$copy"
 (cd "$source" && git ls-files -z --cached --others --exclude-standard | tar --null -T - -cf -) |

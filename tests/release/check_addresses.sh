@@ -9,7 +9,8 @@ set -euo pipefail
 script=$1 package_manifest=$2 zip_manifest=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+# shellcheck source=../support/fail.sh
+source "$(dirname "$0")/../support/fail.sh"
 field() { awk -F'\t' -v key="$1" '$1 == key { print $2; exit }' "$2"; }
 field_values() { awk -F'\t' -v key="$1" '$1 == key { print $2 }' "$2"; }
 name=$(field name "$package_manifest") version=$(field version "$package_manifest")

@@ -9,7 +9,8 @@ set -euo pipefail
 zip=$1 manifest=$2 octave=${3:-}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+# shellcheck source=../support/fail.sh
+source "$(dirname "$0")/../support/fail.sh"
 unzip -q "$zip" -d "$work"
 top=$(awk -F'\t' '$1 == "folder" { print $2 }' "$manifest")
 want=$( (awk -F'\t' '$1 ~ /^(file|template|help)$/ { print $2 }' "$manifest"; echo Contents.m) |

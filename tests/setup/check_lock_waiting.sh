@@ -6,7 +6,8 @@
 # Usage: check_lock_waiting.sh RUN_SCRIPT PYTHON WORK_DIR
 set -euo pipefail
 run_script=$1 python=$2 work=$3
-fail() { echo "FAIL: $*"; exit 1; }
+# shellcheck source=../support/fail.sh
+source "$(dirname "$0")/../support/fail.sh"
 rm -rf "$work"
 mkdir -p "$work"
 # shellcheck source=scripts/run.sh
