@@ -151,9 +151,11 @@ case "$mode" in
   test-on) packages=(debootstrap git) ;;
 esac
 # Debian 12 has NumPy 1 alone, and the wheel is built against NumPy 2's headers (so that it
-# imports under both): they come from a Debian 13 tree, made for them.
-numpy2=()
+# imports under both): the test and release commands take them from a Debian 13 tree, made for
+# them, where the release also builds Debian 13's wheel.
+numpy2_from_tree=
 if [ "$debian_release" = debian:bookworm ] && { [ "$mode" = test ] || [ "$mode" = release ]; }; then
+  numpy2_from_tree=yes
   packages+=(debootstrap)
 fi
 # Why a package of another architecture is wanted.
@@ -185,7 +187,8 @@ fi
 if [ "$mode" = test-on ]; then
   exec bash scripts/debian_tree.sh "$2"
 fi
-if [ "$debian_release" = debian:bookworm ] && { [ "$mode" = test ] || [ "$mode" = release ]; }; then
+numpy2=()
+if [ -n "$numpy2_from_tree" ]; then
   numpy2=(-DNUMPY2_INCLUDE_DIR="$(bash scripts/debian_tree.sh trixie --numpy-headers)")
 fi
 
@@ -231,7 +234,7 @@ case "$mode" in
   release)
     cmake --build build -j "$jobs" --target release
     # A wheel for each CPython of the supported systems: Debian 13's is built in its tree.
-    if [ "$debian_release" = debian:bookworm ]; then
+    if [ -n "$numpy2_from_tree" ]; then
       echo "the wheel for Debian 13's CPython, built in a Debian 13 tree:"
       for wheel in $(bash scripts/debian_tree.sh trixie --python-wheel build/release); do
         (cd build/release && sha256sum "$wheel")
