@@ -31,7 +31,7 @@ except ImportError:
 from legendremodes import _legendremodes as extension
 
 MODES = extension.endseries_modes
-COEFFICIENTS = extension.endseries_coefficients
+COEFFICIENTS = extension.endseries_columns
 ROWS = len(extension.EndSeries._fields)
 
 

@@ -11,10 +11,10 @@
 #include <random>
 #include <vector>
 
-#include "residual_estimate.h"
-#include "rounded_series.h"
-#include "table_code.h"
-#include "tables.h"
+#include "endresid/residual_estimate.h"
+#include "endseries/rounded_series.h"
+#include "tools/table_code.h"
+#include "expansion/tables.h"
 
 namespace {
 

@@ -22,8 +22,7 @@ function(help_text_header module header)
   configure_file(${header}.new ${header} COPYONLY)
 endfunction()
 
-# Every module's help header, in ${HELP_HEADER_DIR}/<module>/<module>_help.h.
-set(HELP_HEADER_DIR ${CMAKE_BINARY_DIR}/help)
+# Every module's help header, ${GENERATED_ROOT}/<module>/<module>_help.h.
 foreach(module IN LISTS MODULES)
-  help_text_header(${module} ${HELP_HEADER_DIR}/${module}/${module}_help.h)
+  help_text_header(${module} ${GENERATED_ROOT}/${module}/${module}_help.h)
 endforeach()

@@ -1,6 +1,6 @@
 # The modules of MODULES in a CMake build: the flags of cmake/ModuleFlags.cmake for every target
-# after this, the check that each module's folder holds every piece, and host/ and each module's
-# folder added. Included by the main build and by the cross builds that compile the modules with
+# after this, the check that each module's folder holds every piece, every module's signature
+# read, and calls/, the MEX and Octave bindings and each module's folder added. Included by the main build and by the cross builds that compile the modules with
 # those flags (platforms/linux, windows and arm64, each a project of its own configured with
 # MODULES); the kit's build (platforms/kit) takes no flag of ours, as a stranger's would.
 if(NOT MODULES)
@@ -32,13 +32,11 @@ add_compile_options(${MODULE_SYMBOL_FLAGS})
 # Its tests are under its own tests/ (its C++ tests too, <name>_test.cpp with the libraries of
 # tests/tests.cmake, which tests/CMakeLists.txt finds by folder).
 set(MODULE_PIECES
-    CMakeLists.txt   # add_module(<m> ...): its compute target and category
+    CMakeLists.txt   # its compute target, and add_module(<m> ...)
+    signature.cmake  # its signature, which every binding reads (cmake/Signatures.cmake)
     <m>.m            # its help (Texinfo), tests and %!demo, for every host
-    <m>_call.h       # the checks of its calls and their shape (CallShape), for every gateway
-    <m>_gateway.cpp  # its MEX gateway
-    <m>_native.cpp   # its gateway in GNU Octave's own interface
-    <m>_library.cpp <m>_library.h.in  # its C entry points and their declarations
-    <m>_python.cpp <m>.py tests/test_<m>.py  # its NumPy glue, its Python function, their tests
+    <m>.py           # its Python function and its docstring
+    tests/test_<m>.py          # its Python tests
     tests/<m>_host_calls.cpp   # its cases of the table of host calls
     tests/<m>_host_test.m      # its tests inside GNU Octave
     tests/<m>_known_results.m  # what a newly built module must give (the kit's check)
@@ -69,7 +67,14 @@ if(missing_pieces)
                       "(cmake/ModuleBuild.cmake lists them, with what each is for)")
 endif()
 
-add_subdirectory(${SOURCE_ROOT}/host host)
+# What the build writes for the sources to include (signatures, help texts, the module list, the
+# bindings' units of each mode-vector module), by the same paths as the sources' own headers.
+set(GENERATED_ROOT ${CMAKE_BINARY_DIR}/generated)
+include_directories(${SOURCE_ROOT} ${GENERATED_ROOT})
+include(Signatures)
+add_subdirectory(${SOURCE_ROOT}/calls calls)
+add_subdirectory(${SOURCE_ROOT}/bindings/mex bindings/mex)
+add_subdirectory(${SOURCE_ROOT}/bindings/octave bindings/octave)
 foreach(module IN LISTS MODULES)
   add_subdirectory(${SOURCE_ROOT}/${module} ${module})
 endforeach()

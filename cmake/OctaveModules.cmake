@@ -118,8 +118,6 @@ foreach(module IN LISTS MODULES)
   target_sources(${module}_mex_octave PRIVATE ${octave_mex_soversion_source})
   add_octave_module(${module}_oct ${module}_oct_sources ${OCTAVE_NATIVE_DIR} .oct
                     ${module} octinterp octave)
-  # A native gateway carries its help as its docstring, from the same text.
-  target_include_directories(${module}_oct PRIVATE ${HELP_HEADER_DIR}/${module})
 endforeach()
 
 # Every module's demo and the example, run without a display, each figure printed to a file

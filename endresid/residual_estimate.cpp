@@ -1,6 +1,6 @@
 // The error measure over the generated residual sums: the ordered maximum and the tolerance
 // terms, both in a prescribed order of operations.
-#include "residual_estimate.h"
+#include "endresid/residual_estimate.h"
 
 #include <cmath>
 

@@ -2,7 +2,7 @@
 #ifndef ENDRESID_RESIDUAL_ESTIMATE_H
 #define ENDRESID_RESIDUAL_ESTIMATE_H
 
-#include "residual_sums.h"
+#include "endresid/generated/residual_sums.h"
 
 // endresid's second result: the same for every call, part of its calling convention.
 inline constexpr double residual_constant = 15.0;
@@ -20,5 +20,10 @@ ToleranceTerms tolerance_terms(const double* q);
 // compared in a fixed order with ordered comparisons; *constant = residual_constant. Reads
 // q[0 .. residual_modes - 1].
 void residual_estimate(double* error_measure, double* constant, const double* q);
+// The same with the two results as an array, E then the constant: the form that every binding
+// calls.
+inline void residual_estimate_into(double* const outputs[2], const double* q) {
+  residual_estimate(outputs[0], outputs[1], q);
+}
 
 #endif

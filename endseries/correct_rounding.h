@@ -10,15 +10,15 @@
 #define ENDSERIES_CORRECT_ROUNDING_H
 
 // Before anything else: the one arithmetic of every source that includes this header.
-#include "floating_point.h"
+#include "calls/floating_point.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <type_traits>
 
-#include "correct_rounding_limits.h"
-#include "lanes.h"
+#include "endseries/correct_rounding_limits.h"
+#include "endseries/lanes.h"
 
 // The kernel: in namespace correct_rounding, or in a unit that asked for a kernel of its own an
 // unnamed namespace within it (lanes.h).

@@ -6,7 +6,7 @@
 #define ENDSERIES_CORRECT_ROUNDING_LIMITS_H
 
 // Before anything else: the one arithmetic of every source that includes this header.
-#include "floating_point.h"
+#include "calls/floating_point.h"
 
 #include <bit>
 #include <cstdint>

@@ -1,11 +1,11 @@
-#include "exact_coefficient.h"
+#include "endseries/exact_coefficient.h"
 
 #include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
 
-#include "correct_rounding.h"
+#include "endseries/correct_rounding.h"
 
 namespace correct_rounding {
 

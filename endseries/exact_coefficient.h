@@ -5,7 +5,7 @@
 #ifndef ENDSERIES_EXACT_COEFFICIENT_H
 #define ENDSERIES_EXACT_COEFFICIENT_H
 
-#include "correct_rounding_limits.h"
+#include "endseries/correct_rounding_limits.h"
 
 namespace correct_rounding {
 

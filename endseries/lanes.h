@@ -15,7 +15,7 @@
 #define ENDSERIES_LANES_H
 
 // Before anything else: the one arithmetic of every source that includes this header.
-#include "floating_point.h"
+#include "calls/floating_point.h"
 
 #include <bit>
 #include <cmath>

@@ -1,9 +1,9 @@
 // The correctly rounded end-point series over the generated tables: double-double sums with
 // their error bounds, the exact fallback, and the choice between Dekker and fused products
 // (those in rounded_series_fused.cpp).
-#include "rounded_series.h"
+#include "endseries/rounded_series.h"
 
-#include "series_kernel.h"
+#include "endseries/series_kernel.h"
 
 bool end_series_within_domain(const double* p) {
   return correct_rounding::within_domain(p, end_series_modes);

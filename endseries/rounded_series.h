@@ -3,7 +3,7 @@
 #ifndef ENDSERIES_ROUNDED_SERIES_H
 #define ENDSERIES_ROUNDED_SERIES_H
 
-#include "end_series.h"
+#include "endseries/generated/end_series.h"
 
 // Reads p[0 .. end_series_modes - 1] once and writes the rows a, b, c and d in that order, each
 // from coefficient 0 up. Where every entry lies in the domain that correct_rounding_limits.h
@@ -11,6 +11,10 @@
 // the given doubles rounded to nearest (ties to even), +0 where that is 0; elsewhere (NaN,
 // infinities, very small or large entries) it is end_series_plain's.
 void end_series(EndSeriesRows rows, const double* p);
+// The same with the rows as an array in the order A, B, C, D: the form that every binding calls.
+inline void end_series_into(double* const rows[end_series_row_count], const double* p) {
+  end_series({.a = rows[0], .b = rows[1], .c = rows[2], .d = rows[3]}, p);
+}
 
 // The ways end_series chooses from, for tests and benchmarks:
 // whether every entry lies in the domain of the correctly rounded evaluation;

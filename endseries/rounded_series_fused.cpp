@@ -9,7 +9,7 @@
 // unit's. Every other header that defines functions comes first, under no pragma: those are
 // shared with the other units and so must be compiled for every processor. A test reads this
 // unit's object (tests/check_fused_unit.sh): it lets out no function but its two entry points.
-#include "floating_point.h"
+#include "calls/floating_point.h"
 
 #include <algorithm>
 #include <bit>
@@ -17,13 +17,13 @@
 #include <cstdint>
 #include <type_traits>
 
-#include "correct_rounding_limits.h"
-#include "end_series_tables.h"
-#include "exact_coefficient.h"
-#include "rounded_series.h"
+#include "endseries/correct_rounding_limits.h"
+#include "endseries/generated/end_series_tables.h"
+#include "endseries/exact_coefficient.h"
+#include "endseries/rounded_series.h"
 
 #define CORRECT_ROUNDING_PRIVATE_KERNEL
-#include "lanes.h"
+#include "endseries/lanes.h"
 #if !CORRECT_ROUNDING_KERNEL_IS_PRIVATE
 #error "lanes.h came in before this unit asked for a kernel of its own"
 #endif
@@ -37,8 +37,8 @@
 #pragma GCC target("avx,fma")
 #endif
 
-#include "correct_rounding.h"
-#include "series_kernel.h"
+#include "endseries/correct_rounding.h"
+#include "endseries/series_kernel.h"
 
 int end_series_rounded_on_fused_lanes(EndSeriesRows rows, const double* p) {
   return rounded<correct_rounding::FusedLanes>(rows, p, [](int, double, double, double) {});

@@ -8,12 +8,12 @@
 #define ENDSERIES_SERIES_KERNEL_H
 
 // Before anything else: the one arithmetic of every source that includes this header.
-#include "floating_point.h"
+#include "calls/floating_point.h"
 
-#include "correct_rounding.h"
-#include "end_series_tables.h"
-#include "exact_coefficient.h"
-#include "rounded_series.h"
+#include "endseries/correct_rounding.h"
+#include "endseries/generated/end_series_tables.h"
+#include "endseries/exact_coefficient.h"
+#include "endseries/rounded_series.h"
 
 namespace {
 

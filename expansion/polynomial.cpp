@@ -1,4 +1,4 @@
-#include "polynomial.h"
+#include "expansion/polynomial.h"
 
 #include <algorithm>
 

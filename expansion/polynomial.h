@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "monomial.h"
+#include "expansion/monomial.h"
 
 namespace expansion {
 

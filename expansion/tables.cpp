@@ -1,4 +1,4 @@
-#include "tables.h"
+#include "expansion/tables.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -6,7 +6,7 @@
 #include <array>
 #include <vector>
 
-#include "transfer_rule.h"
+#include "expansion/transfer_rule.h"
 
 namespace expansion {
 

@@ -1,9 +1,9 @@
-#include "transfer_rule.h"
+#include "expansion/transfer_rule.h"
 
 #include <stdexcept>
 
-#include "x_polynomial.h"
-#include "z_series.h"
+#include "expansion/x_polynomial.h"
+#include "expansion/z_series.h"
 
 namespace expansion {
 

@@ -10,7 +10,7 @@
 #include <array>
 #include <vector>
 
-#include "polynomial.h"
+#include "expansion/polynomial.h"
 
 namespace expansion {
 

@@ -1,4 +1,4 @@
-#include "x_polynomial.h"
+#include "expansion/x_polynomial.h"
 
 #include <algorithm>
 

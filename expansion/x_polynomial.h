@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "polynomial.h"
+#include "expansion/polynomial.h"
 
 namespace expansion {
 

@@ -1,4 +1,4 @@
-#include "z_series.h"
+#include "expansion/z_series.h"
 
 namespace expansion {
 

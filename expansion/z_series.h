@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "polynomial.h"
+#include "expansion/polynomial.h"
 
 namespace expansion {
 

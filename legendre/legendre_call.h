@@ -8,8 +8,8 @@
 #include <stdio.h>
 #include <stdlib.h>
 
-#include "input_checks.h"
-#include "legendre_table.h"
+#include "calls/input_checks.h"
+#include "legendre/legendre_table.h"
 
 namespace legendre_call {
 
@@ -24,10 +24,10 @@ struct CallShape {
   // at least as many values as columns; a degree real, full, numeric and not empty, whose first
   // value N is finite with -2 < N < 2^31 - 1. The table then has a row for each column of x and
   // N + 1 columns, truncated toward zero.
-  static bool accepted(int nlhs, int nrhs, const host_checks::ArgumentView* inputs, double degree,
+  static bool accepted(int nlhs, int nrhs, const calls::ArgumentView* inputs, double degree,
                        size_t& rows, size_t& columns) {
     if (nrhs != 2 || nlhs > output_count) return false;
-    const host_checks::ArgumentView &x = inputs[0], &n = inputs[1];
+    const calls::ArgumentView &x = inputs[0], &n = inputs[1];
     if (!x.is_double || x.is_complex || x.is_sparse || x.columns > size_t{INT32_MAX} ||
         x.elements < x.columns)
       return false;
@@ -52,8 +52,8 @@ inline constexpr char shadowing_note[] =
 // `points` stored values of input 1); false with the fault filled in otherwise.
 template <class ViewOf>
 bool check_arguments(int nlhs, int nrhs, ViewOf view_of, int32_t& points,
-                     host_checks::Fault& fault) {
-  using namespace host_checks;
+                     calls::Fault& fault) {
+  using namespace calls;
   if (!arithmetic_is_unfused(fault, module_name) ||
       !has_inputs(fault, module_name, nrhs, 2, usage) ||
       !has_at_most_inputs(fault, module_name, nrhs, 2, usage, shadowing_note) ||
@@ -82,7 +82,7 @@ bool check_arguments(int nlhs, int nrhs, ViewOf view_of, int32_t& points,
 // false with the fault filled in otherwise. The message writes NaN and infinities as the hosts
 // print them (C's printf would say nan and inf), and other values with the fewest digits that
 // read back as the same double.
-inline bool check_degree(double degree, host_checks::Fault& fault) {
+inline bool check_degree(double degree, calls::Fault& fault) {
   const double columns = degree + 1.0;
   if (isfinite(degree) && columns > -1.0 && columns < 2147483648.0) return true;
   char shown[32];
@@ -95,7 +95,7 @@ inline bool check_degree(double degree, host_checks::Fault& fault) {
       snprintf(shown, sizeof shown, "%.*g", digits, degree);
       if (strtod(shown, nullptr) == degree) break;
     }
-  return host_checks::fail(fault, module_name, "badDegree",
+  return calls::fail(fault, module_name, "badDegree",
                            "input 2 (degree N) must be finite with -2 < N < 2^31 - 1; got %s",
                            shown);
 }

@@ -9,7 +9,7 @@
 // processor whose divider takes 4 cycles for 4 lanes: commit a74bbf5 ("The quotient by j + 1
 // without a division where there are fused multiply-adds") has it in this file, with its proof,
 // and b32855b took it out again.
-#include "legendre_table.h"
+#include "legendre/legendre_table.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 #define LEGENDRE_LEGENDRE_TABLE_H
 
 // Before anything else: the one arithmetic of every source that includes this header.
-#include "floating_point.h"
+#include "calls/floating_point.h"
 
 #include <cstddef>
 #include <cstdint>

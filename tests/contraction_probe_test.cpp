@@ -3,7 +3,7 @@
 // includes floating_point.h compiles it with its own flags.)
 #include <gtest/gtest.h>
 
-#include "contracted_probe.h"
+#include "tests/support/contracted_probe.h"
 
 namespace {
 

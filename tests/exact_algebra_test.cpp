@@ -4,8 +4,8 @@
 
 #include <stdexcept>
 
-#include "polynomial.h"
-#include "z_series.h"
+#include "expansion/polynomial.h"
+#include "expansion/z_series.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "correct_rounding_limits.h"
-#include "endresid_call.h"
-#include "endseries_call.h"
-#include "residual_estimate.h"
+#include "endseries/correct_rounding_limits.h"
+#include "endresid/endresid_signature.h"
+#include "endseries/endseries_signature.h"
+#include "endresid/residual_estimate.h"
 
 namespace {
 
@@ -68,7 +68,7 @@ TEST(HelpTexts, EndseriesStatesItsShapesCountsAndDomain) {
        {"the values needed", R"(at least (\d+) values)", end_series_modes},
        {"the row length", R"(1-by-(\d+) row)", end_series_coefficients},
        {"the last coefficient", R"(j = 0 @dots\{\} (\d+))", end_series_coefficients - 1},
-       {"the outputs", R"(\(more than (\d+)\))", endseries_call::output_count},
+       {"the outputs", R"(\(more than (\d+)\))", endseries_signature::output_count},
        {"the budget of A", R"(@item A [^@]*weight at most (\d+))", end_series_weight_budgets[0]},
        {"the budget of B", R"(@item B [^@]*weight at most (\d+))", end_series_weight_budgets[1]},
        {"the budget of C", R"(@item C [^@]*weight at most (\d+))", end_series_weight_budgets[2]},
@@ -84,7 +84,7 @@ TEST(HelpTexts, EndresidStatesItsShapesCountsAndConstant) {
                 {"the last entry", R"(q_0 @dots\{\} q_(\d+))", residual_modes - 1},
                 {"the modes' degrees", R"(of degree 1 to (\d+))", residual_modes},
                 {"the values needed", R"(at least (\d+) values)", residual_modes},
-                {"the outputs", R"(\(more than (\d+)\))", endresid_call::output_count},
+                {"the outputs", R"(\(more than (\d+)\))", endresid_signature::output_count},
                 {"the constant", R"(the constant (\d+))", static_cast<long>(residual_constant)}});
 }
 

@@ -1,6 +1,6 @@
 // The table of host calls through the substitute host, and the gateway behaviour that a table
 // of single calls cannot state.
-#include "host_calls.h"
+#include "tests/support/host_calls.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <set>
 #include <sstream>
 
-#include "gateways.h"
-#include "module_calls.h"
+#include "tests/support/gateways.h"
+#include "modules/module_signatures.h"
 
 namespace {
 
@@ -53,7 +53,7 @@ void expect_fewer_outputs_leading(const char* module) {
 
 TEST(HostCalls, FewerOutputsAreTheLeadingOnesOfTheFullCall) {
 #define EXPECT_FEWER_OUTPUTS_LEADING(module) \
-  expect_fewer_outputs_leading<module##_call::CallShape>(#module);
+  expect_fewer_outputs_leading<module##_signature>(#module);
   FOR_EACH_MODULE(EXPECT_FEWER_OUTPUTS_LEADING);
 #undef EXPECT_FEWER_OUTPUTS_LEADING
 }

@@ -1,5 +1,5 @@
 // The code writer: integer forms exact in a double, or the build stops.
-#include "table_code.h"
+#include "tools/table_code.h"
 
 #include <gtest/gtest.h>
 

@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "table_code.h"
-#include "tables.h"
+#include "tools/table_code.h"
+#include "expansion/tables.h"
 
 namespace {
 

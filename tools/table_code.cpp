@@ -1,4 +1,4 @@
-#include "table_code.h"
+#include "tools/table_code.h"
 
 #include <algorithm>
 #include <cctype>
@@ -10,7 +10,7 @@
 #include <set>
 #include <stdexcept>
 
-#include "correct_rounding_limits.h"
+#include "endseries/correct_rounding_limits.h"
 
 namespace table_code {
 
@@ -251,7 +251,7 @@ std::string wrap_arithmetic_header(const std::string& name, const std::string& b
                                    const std::string& body) {
   return wrap_header(name, banner_text,
                      "// Before anything else: the one arithmetic of every source that includes "
-                     "this header.\n#include \"floating_point.h\"\n\n" +
+                     "this header.\n#include \"calls/floating_point.h\"\n\n" +
                          body);
 }
 
@@ -658,7 +658,7 @@ std::string end_series_header(const SeriesSet& table, const expansion::TableDefi
 // end_series_tables.h after its banner: the tables of the correctly rounded evaluation.
 std::string end_series_tables_header(const CorrectlyRounded& rounded, int modes_count) {
   const std::string modes = std::to_string(modes_count);
-  return "#include \"end_series.h\"\n#include \"correct_rounding_limits.h\"\n\n"
+  return "#include \"endseries/generated/end_series.h\"\n#include \"endseries/correct_rounding_limits.h\"\n\n"
          "// The tables of the correctly rounded evaluation of the same coefficients.\n"
          "//\n// The most factors of a product and the most terms of a coefficient here.\n"
          "inline constexpr int end_series_largest_degree = " +
@@ -722,7 +722,7 @@ Unit end_series_unit(const SeriesSet& table, const expansion::TableDefinition& d
                                               end_series_header(table, definition, unit.shape))});
   unit.files.push_back(
       {"end_series.cpp", banner_text +
-                             "#include \"end_series.h\"\n\n"
+                             "#include \"endseries/generated/end_series.h\"\n\n"
                              "void end_series_plain(EndSeriesRows rows, const double* p) {\n"
                              "  double* const a = rows.a;\n  double* const b = rows.b;\n"
                              "  double* const c = rows.c;\n  double* const d = rows.d;\n" +
@@ -768,7 +768,7 @@ Unit residual_sums_unit(const SeriesSet& table, const expansion::TableDefinition
                "]: each coefficient c_k is a sum of terms (its rational\n// rounded to the nearest "
                "double) * (product of entries), and r = c_0 + w_1 c_1 + ... is added\n// from left "
                "to right.\nResidualSums residual_sums(const double* q);\n")});
-  unit.files.push_back({"residual_sums.cpp", banner_text + "#include \"residual_sums.h\"\n\n" +
+  unit.files.push_back({"residual_sums.cpp", banner_text + "#include \"endresid/generated/residual_sums.h\"\n\n" +
                                                  "ResidualSums residual_sums(const double* q) {\n" +
                                                  wrapped(code.text) + "}\n"});
   return unit;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tables.h"
+#include "expansion/tables.h"
 
 namespace table_code {
 

@@ -18,7 +18,7 @@
 #include <random>
 #include <vector>
 
-#include "rounded_series.h"
+#include "endseries/rounded_series.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "substitute_host.h"
+#include "tests/substitute_host/substitute_host.h"
 
 namespace {
 

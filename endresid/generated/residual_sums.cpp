@@ -4,7 +4,7 @@
 // transfer-matrix rule, the table definitions and their listed deviations:
 //   generate_tables --write-units .
 // 735 terms, 884 multiplications.
-#include "residual_sums.h"
+#include "endresid/generated/residual_sums.h"
 
 ResidualSums residual_sums(const double* q) {
   const double q0 = q[0];

@@ -8,7 +8,7 @@
 #define GENERATED_RESIDUAL_SUMS_H
 
 // Before anything else: the one arithmetic of every source that includes this header.
-#include "floating_point.h"
+#include "calls/floating_point.h"
 
 // Entries read from the mode vector: q_0 ... q_15.
 inline constexpr int residual_modes = 16;

@@ -1,6 +1,6 @@
 // endresid's cases of the table of host calls.
-#include "residual_estimate.h"
-#include "support/host_call_cases.h"
+#include "endresid/residual_estimate.h"
+#include "tests/support/host_call_cases.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "residual_estimate.h"
+#include "endresid/residual_estimate.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <limits>
 #include <random>
 
-#include "table_code.h"
-#include "tables.h"
+#include "tools/table_code.h"
+#include "expansion/tables.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // transfer-matrix rule, the table definitions and their listed deviations:
 //   generate_tables --write-units .
 // 845 terms, 784 multiplications, 28 divisions.
-#include "end_series.h"
+#include "endseries/generated/end_series.h"
 
 void end_series_plain(EndSeriesRows rows, const double* p) {
   double* const a = rows.a;

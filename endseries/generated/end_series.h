@@ -8,7 +8,7 @@
 #define GENERATED_END_SERIES_H
 
 // Before anything else: the one arithmetic of every source that includes this header.
-#include "floating_point.h"
+#include "calls/floating_point.h"
 
 // Entries read from the mode vector: p_0 ... p_13.
 inline constexpr int end_series_modes = 14;

@@ -7,8 +7,8 @@
 #ifndef GENERATED_END_SERIES_TABLES_H
 #define GENERATED_END_SERIES_TABLES_H
 
-#include "end_series.h"
-#include "correct_rounding_limits.h"
+#include "endseries/generated/end_series.h"
+#include "endseries/correct_rounding_limits.h"
 
 // The tables of the correctly rounded evaluation of the same coefficients.
 //

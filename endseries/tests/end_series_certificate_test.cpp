@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "correct_rounding.h"
-#include "end_series_tables.h"
-#include "rounded_series.h"
-#include "support/exact_tables.h"
-#include "table_code.h"
-#include "tables.h"
+#include "endseries/correct_rounding.h"
+#include "endseries/generated/end_series_tables.h"
+#include "endseries/rounded_series.h"
+#include "tests/support/exact_tables.h"
+#include "tools/table_code.h"
+#include "expansion/tables.h"
 
 namespace {
 

@@ -14,13 +14,13 @@
 #include <string>
 #include <vector>
 
-#include "correct_rounding.h"
-#include "correct_rounding_limits.h"
-#include "exact_coefficient.h"
-#include "rounded_series.h"
-#include "support/exact_tables.h"
-#include "table_code.h"
-#include "tables.h"
+#include "endseries/correct_rounding.h"
+#include "endseries/correct_rounding_limits.h"
+#include "endseries/exact_coefficient.h"
+#include "endseries/rounded_series.h"
+#include "tests/support/exact_tables.h"
+#include "tools/table_code.h"
+#include "expansion/tables.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <limits>
 #include <random>
 
-#include "rounded_series.h"
-#include "support/exact_forms.h"
-#include "support/exact_tables.h"
-#include "tables.h"
+#include "endseries/rounded_series.h"
+#include "tests/support/exact_forms.h"
+#include "tests/support/exact_tables.h"
+#include "expansion/tables.h"
 
 namespace {
 

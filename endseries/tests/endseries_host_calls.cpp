@@ -1,6 +1,6 @@
 // endseries's cases of the table of host calls.
-#include "end_series.h"
-#include "support/host_call_cases.h"
+#include "endseries/generated/end_series.h"
+#include "tests/support/host_call_cases.h"
 
 namespace {
 

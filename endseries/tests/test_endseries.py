@@ -13,7 +13,7 @@ from mode_vector_tests import (ModeVectorModule, assert_outputs, library_outputs
 MODULE = ModeVectorModule(
     name="endseries", function=legendremodes.endseries, ufunc=extension.endseries_ufunc,
     modes=extension.endseries_modes, argument="p",
-    outputs=((extension.endseries_coefficients,),) * len(extension.EndSeries._fields),
+    outputs=((extension.endseries_columns,),) * len(extension.EndSeries._fields),
     library_function="lm_endseries", result_type=extension.EndSeries)
 
 assert library  # a fixture, used by name below and by the shared tests

@@ -1,5 +1,5 @@
 // legendre's cases of the table of host calls.
-#include "support/host_call_cases.h"
+#include "tests/support/host_call_cases.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "legendre_table.h"
+#include "legendre/legendre_table.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "support/legendre_pointwise.h"
+#include "tests/support/legendre_pointwise.h"
 
 namespace {
 

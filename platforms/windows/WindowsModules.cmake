@@ -29,9 +29,9 @@ set(WINDOWS_LINK_OPTIONS -static-libgcc -static-libstdc++ -Wl,--no-insert-timest
 # ${WINDOWS_OUTPUT_DIR}.
 function(add_windows_module name)
   add_library(${name}_mex_windows MODULE ${host_defs}/module${HOST_INTERFACE}.def)
-  target_link_libraries(${name}_mex_windows PRIVATE ${ARGN} host_api ${host_import_libraries})
+  target_link_libraries(${name}_mex_windows PRIVATE ${ARGN} mex_api ${host_import_libraries})
   if(HOST_INTERFACE STREQUAL "_730")
-    target_link_libraries(${name}_mex_windows PRIVATE host_api_version)
+    target_link_libraries(${name}_mex_windows PRIVATE mex_api_version)
   endif()
   add_dependencies(${name}_mex_windows host_import_libraries)
   target_link_options(${name}_mex_windows PRIVATE ${WINDOWS_LINK_OPTIONS})

@@ -18,9 +18,9 @@
 #include <string_view>
 #include <vector>
 
-#include FUZZED_CALL_HEADER
-#include "gateways.h"
-#include "mex_arguments.h"
+#include FUZZED_SIGNATURE_HEADER
+#include "tests/support/gateways.h"
+#include "bindings/mex/mex_arguments.h"
 
 namespace {
 
@@ -91,8 +91,8 @@ Input fuzzed_input(FuzzedDataProvider& data) {
 constexpr std::string_view module = FUZZED_NAME(FUZZED_MODULE);
 // The module's statement of its calls: a call of a mode vector returns output_count outputs of
 // one fixed shape, read from `modes` values of its second input; any other module states which
-// calls it accepts and the shape of their outputs itself (CallShape::accepted).
-using Call = FUZZED_CALL::CallShape;
+// calls it accepts and the shape of their outputs itself (its signature's accepted).
+using Call = FUZZED_SIGNATURE;
 
 // Whether the module must accept the call, and the shape of its outputs.
 template <class Shape>
@@ -107,8 +107,8 @@ bool acceptable(int nlhs, const std::vector<Input>& inputs,
     return !modes.complex && !modes.sparse && modes.array_class == ArrayClass::Double &&
            modes.rows * modes.cols >= static_cast<std::size_t>(Shape::modes);
   } else {
-    std::vector<host_checks::ArgumentView> views;
-    for (const auto& array : arrays) views.push_back(host_checks::mex_view(array.get()));
+    std::vector<calls::ArgumentView> views;
+    for (const auto& array : arrays) views.push_back(calls::mex_view(array.get()));
     const double first_of_second = arrays.size() > 1 ? mxGetScalar(arrays[1].get()) : 0.0;
     return Shape::accepted(nlhs, static_cast<int>(arrays.size()), views.data(), first_of_second,
                            rows, cols);
@@ -118,7 +118,7 @@ bool acceptable(int nlhs, const std::vector<Input>& inputs,
 // An output that the module states is always one constant is that constant.
 template <class Shape>
 void expect_constant(std::size_t slot, const mxArray* out) {
-  if constexpr (requires { Shape::constant_output; }) {
+  if constexpr (requires { Shape::constant_output; }) {  // -1 where none is
     if (slot == static_cast<std::size_t>(Shape::constant_output) &&
         substitute_host::values_of(out)[0] != Shape::constant_value)
       violated("a constant output is not its constant");

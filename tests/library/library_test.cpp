@@ -12,10 +12,10 @@
 #include <thread>
 #include <vector>
 
-#include "legendre_table.h"
+#include "legendre/legendre_table.h"
 #include "legendremodes.h"
-#include "residual_estimate.h"
-#include "rounded_series.h"
+#include "endresid/residual_estimate.h"
+#include "endseries/rounded_series.h"
 
 namespace {
 

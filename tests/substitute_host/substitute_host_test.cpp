@@ -1,4 +1,4 @@
-#include "substitute_host.h"
+#include "tests/substitute_host/substitute_host.h"
 
 #include <gtest/gtest.h>
 

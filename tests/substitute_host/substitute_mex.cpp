@@ -3,7 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "substitute_host.h"
+#include "tests/substitute_host/substitute_host.h"
 
 extern "C" void mexErrMsgIdAndTxt(const char* id, const char* format, ...) {
   char message[1024];

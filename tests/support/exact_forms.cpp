@@ -1,9 +1,9 @@
-#include "exact_forms.h"
+#include "tests/support/exact_forms.h"
 
 #include <sstream>
 #include <stdexcept>
 
-#include "x_polynomial.h"
+#include "expansion/x_polynomial.h"
 
 namespace exact_forms {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "polynomial.h"
-#include "transfer_rule.h"
+#include "expansion/polynomial.h"
+#include "expansion/transfer_rule.h"
 
 namespace exact_forms {
 

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <vector>
 
-#include "tables.h"
+#include "expansion/tables.h"
 
 namespace exact_tables {
 

@@ -6,8 +6,8 @@
 #include <map>
 #include <string>
 
-#include "module_list.h"
-#include "substitute_host.h"
+#include "modules/module_list.h"
+#include "tests/substitute_host/substitute_host.h"
 
 #define DECLARE_TEST_GATEWAY(module) \
   void module##_gateway(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]);

@@ -8,7 +8,7 @@
 #include <limits>
 #include <utility>
 
-#include "host_calls.h"
+#include "tests/support/host_calls.h"
 
 namespace host_calls {
 

@@ -8,8 +8,8 @@
 #include <fstream>
 #include <string>
 
-#include "gateways.h"
-#include "host_calls.h"
+#include "tests/support/gateways.h"
+#include "tests/support/host_calls.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "host_calls.h"
+#include "tests/support/host_calls.h"
 
 #include <cinttypes>
 #include <cmath>
@@ -6,8 +6,8 @@
 #include <cstring>
 #include <limits>
 
-#include "host_call_cases.h"
-#include "module_list.h"
+#include "tests/support/host_call_cases.h"
+#include "modules/module_list.h"
 
 // Each module's cases, from its own folder.
 #define DECLARE_MODULE_CASES(module) void module##_host_calls(host_calls::Cases& cases);

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "substitute_host.h"
+#include "tests/substitute_host/substitute_host.h"
 
 namespace host_calls {
 

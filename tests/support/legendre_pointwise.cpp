@@ -1,8 +1,8 @@
-#include "legendre_pointwise.h"
+#include "tests/support/legendre_pointwise.h"
 
 #include <cstddef>
 
-#include "legendre_table.h"
+#include "legendre/legendre_table.h"
 
 void legendre_table_pointwise(const double* points, std::int32_t n, double degree, double* table) {
   const std::int64_t columns = legendre_column_count(degree);

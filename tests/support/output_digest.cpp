@@ -12,9 +12,9 @@
 #include <random>
 #include <vector>
 
-#include "legendre_table.h"
-#include "residual_estimate.h"
-#include "rounded_series.h"
+#include "legendre/legendre_table.h"
+#include "endresid/residual_estimate.h"
+#include "endseries/rounded_series.h"
 
 namespace {
 

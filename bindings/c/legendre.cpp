@@ -2,8 +2,8 @@
 // points, filled in runs of at most 2^31 - 1 (the count the fill takes) into the same columns.
 #include <stdint.h>
 
-#include "legendre_call.h"
-#include "legendre_table.h"
+#include "legendre/legendre_call.h"
+#include "legendre/legendre_table.h"
 #include "legendremodes.h"
 
 extern "C" void lm_legendre(const double* x, size_t n, int degree, double* table) noexcept {
@@ -12,7 +12,7 @@ extern "C" void lm_legendre(const double* x, size_t n, int degree, double* table
 
 extern "C" void lm_legendre_strided(const double* x, size_t n, ptrdiff_t x_stride, int degree,
                                     double* table, ptrdiff_t column_stride) noexcept {
-  host_checks::Fault fault;
+  calls::Fault fault;
   if (!legendre_call::check_degree(degree, fault)) return;
   if (legendre_column_count(degree) > 1 &&
       (column_stride < 0 || static_cast<size_t>(column_stride) < n))

@@ -2,12 +2,12 @@
 // point of x, of any shape and strides, into a table whose degree axis is the last. The table is
 // allocated degree first (each degree's values one contiguous column, the order the fill writes
 // in) and returned as the view with that axis moved last.
-#include "extension.h"  // first: Python.h before any standard header
+#include "bindings/python/extension.h"  // first: Python.h before any standard header
 
 #include <limits.h>
 #include <math.h>
 
-#include "legendre_call.h"
+#include "legendre/legendre_call.h"
 #include "legendremodes.h"
 
 namespace {
@@ -38,7 +38,7 @@ bool read_degree(PyObject* object, int& degree) {
                  module_name, object);
     return false;
   }
-  host_checks::Fault fault;
+  calls::Fault fault;
   if (!legendre_call::check_degree(as_double, fault))
     return python_extension::raise_fault(PyExc_ValueError, module_name, fault);
   degree = static_cast<int>(value);
@@ -137,7 +137,7 @@ PyMethodDef legendre_methods[] = {
 
 bool legendre_python_register(PyObject* extension) {
   // The largest degree the hosts take: the module's own check decides it.
-  host_checks::Fault fault;
+  calls::Fault fault;
   long largest = INT_MAX;
   while (largest > 0 && !legendre_call::check_degree(static_cast<double>(largest), fault))
     --largest;

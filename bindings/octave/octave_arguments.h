@@ -11,9 +11,9 @@
 
 #include <octave/oct.h>
 
-#include "input_checks.h"
+#include "calls/input_checks.h"
 
-namespace host_checks {
+namespace calls {
 
 inline ArgumentView octave_view(const octave_value& input) {
   const dim_vector dims = input.dims();
@@ -34,6 +34,6 @@ inline ArgumentView octave_view(const octave_value& input) {
   error_with_id(fault.identifier, "%s: %s", module, fault.message);
 }
 
-}  // namespace host_checks
+}  // namespace calls
 
 #endif

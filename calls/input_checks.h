@@ -8,11 +8,11 @@
 #define HOST_INPUT_CHECKS_H
 
 // Before anything else: the one arithmetic of every source that includes this header.
-#include "floating_point.h"
+#include "calls/floating_point.h"
 
 #include <stddef.h>
 
-namespace host_checks {
+namespace calls {
 
 // What the checks need to know of one argument.
 struct ArgumentView {
@@ -76,6 +76,6 @@ bool mode_vector_call_is_valid(const char* module, const char* usage, int output
          has_real_doubles(fault, module, view_of(1), 2, role, modes);
 }
 
-}  // namespace host_checks
+}  // namespace calls
 
 #endif

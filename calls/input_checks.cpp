@@ -1,9 +1,9 @@
-#include "input_checks.h"
+#include "calls/input_checks.h"
 
 #include <stdarg.h>
 #include <stdio.h>
 
-namespace host_checks {
+namespace calls {
 
 bool fail(Fault& fault, const char* module, const char* mnemonic, const char* format, ...) {
   snprintf(fault.identifier, sizeof fault.identifier, "%s:%s", module, mnemonic);
@@ -74,4 +74,4 @@ bool has_real_doubles(Fault& fault, const char* module, const ArgumentView& inpu
               (unsigned long)needed, (unsigned long)input.elements);
 }
 
-}  // namespace host_checks
+}  // namespace calls

@@ -15,10 +15,10 @@
 
 #include <type_traits>
 
-#include "input_checks.h"
+#include "calls/input_checks.h"
 #include "mex.h"
 
-namespace host_checks {
+namespace calls {
 
 // The one object that every gateway holds when it raises its error.
 static_assert(std::is_trivially_destructible_v<Fault>,
@@ -36,6 +36,6 @@ inline void raise_mex_error(const Fault& fault) {
   mexErrMsgIdAndTxt(fault.identifier, "%s", fault.message);
 }
 
-}  // namespace host_checks
+}  // namespace calls
 
 #endif

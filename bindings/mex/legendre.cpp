@@ -6,21 +6,21 @@
 // builds add -ffp-contract=off; and a build that contracts all the same refuses every call with
 // legendre:contractedBuild (the first check of legendre_call::check_arguments). The zip's source
 // kit is tested under other compilers and flags for exactly that: the same bits, or that refusal.
-#include "legendre_call.h"
-#include "mex_arguments.h"
+#include "legendre/legendre_call.h"
+#include "bindings/mex/mex_arguments.h"
 
 void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
-  host_checks::Fault fault;
+  calls::Fault fault;
   int32_t n = 0;
   if (!legendre_call::check_arguments(
-          nlhs, nrhs, [&](int i) { return host_checks::mex_view(prhs[i]); }, n, fault)) {
-    host_checks::raise_mex_error(fault);
+          nlhs, nrhs, [&](int i) { return calls::mex_view(prhs[i]); }, n, fault)) {
+    calls::raise_mex_error(fault);
     return;
   }
   const double* points = mxGetPr(prhs[0]);
   const double degree = mxGetScalar(prhs[1]);
   if (!legendre_call::check_degree(degree, fault)) {
-    host_checks::raise_mex_error(fault);
+    calls::raise_mex_error(fault);
     return;
   }
   plhs[0] = mxCreateDoubleMatrix(n, legendre_column_count(degree), mxREAL);

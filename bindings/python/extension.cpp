@@ -1,14 +1,14 @@
 // The extension's init: NumPy's tables, the version, and every module's glue registered in the
 // order of the module list.
 #define PYTHON_EXTENSION_INIT
-#include "extension.h"
+#include "bindings/python/extension.h"
 
 #include "legendremodes.h"
-#include "module_list.h"
+#include "modules/module_list.h"
 
 namespace python_extension {
 
-bool raise_fault(PyObject* type, const char* module, const host_checks::Fault& fault,
+bool raise_fault(PyObject* type, const char* module, const calls::Fault& fault,
                  const char* suffix) {
   PyErr_Format(type, "%s: %s%s", module, fault.message, suffix);
   return false;
@@ -21,12 +21,12 @@ PyArrayObject* as_array(PyObject* object) {
 bool is_real_numeric(PyArrayObject* input, const char* module, int position, const char* role) {
   const char kind = PyArray_DESCR(input)->kind;
   // The hosts' check of a real double array, on what NumPy can cast to one.
-  host_checks::ArgumentView view{};
+  calls::ArgumentView view{};
   view.is_double = kind == 'b' || kind == 'i' || kind == 'u' || kind == 'f' || kind == 'c';
   view.is_numeric = view.is_double;
   view.is_complex = kind == 'c';
-  host_checks::Fault fault;
-  return host_checks::is_real_double(fault, module, view, position, role) ||
+  calls::Fault fault;
+  return calls::is_real_double(fault, module, view, position, role) ||
          raise_fault(PyExc_TypeError, module, fault);
 }
 
@@ -34,12 +34,12 @@ bool holds_mode_vectors(PyArrayObject* input, const char* module, int position, 
                         npy_intp modes) {
   if (!is_real_numeric(input, module, position, role)) return false;
   const int axes = PyArray_NDIM(input);
-  host_checks::ArgumentView view{};
+  calls::ArgumentView view{};
   view.is_double = view.is_numeric = true;
   view.elements = axes > 0 ? static_cast<size_t>(PyArray_DIM(input, axes - 1)) : 1;
   view.columns = view.elements;
-  host_checks::Fault fault;
-  return host_checks::has_real_doubles(fault, module, view, position, role,
+  calls::Fault fault;
+  return calls::has_real_doubles(fault, module, view, position, role,
                                        static_cast<size_t>(modes)) ||
          raise_fault(PyExc_ValueError, module, fault,
                      axes > 0 ? " along its last axis" : " (it has no axes)");

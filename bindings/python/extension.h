@@ -14,7 +14,7 @@
 #include <fenv.h>
 #include <stdint.h>
 
-#include "input_checks.h"
+#include "calls/input_checks.h"
 
 // One table of NumPy's functions for the whole extension, filled by its init. Built against
 // NumPy 2's headers, the extension asks for no more of NumPy's C API than NumPy 1.23 has (the
@@ -35,7 +35,7 @@
 namespace python_extension {
 
 // Raises `type` with "<module>: <the fault's message><suffix>"; returns false.
-bool raise_fault(PyObject* type, const char* module, const host_checks::Fault& fault,
+bool raise_fault(PyObject* type, const char* module, const calls::Fault& fault,
                  const char* suffix = "");
 
 // The object as an array of its own type, without a copy where it is one already; nullptr
