@@ -38,14 +38,15 @@ VERSION = _project[_project.index("VERSION") + 1]
 NAME = cmake_call(CMAKE_LISTS, "set", "RELEASE_NAME")[1]
 MODULES = module_list((ROOT / "modules.txt").read_text())
 
-# What the extension's build reads: the top files, the build helpers, the host's checks, the C
-# library, the Python pieces (the package's tests among them), and each module's folder (its
-# generated units among them) but what only the other hosts, the fuzzers and the C++ tests read:
-# its help, Octave tests and known results (.m), its fuzz seeds (the build, PYTHON_PACKAGE_ONLY,
-# checks for none) and its C++ tests with their libraries (tests/*_test.cpp, tests/tests.cmake).
+# What the extension's build reads: the top files, the build helpers, the call checks, the
+# bindings (the C library and the Python pieces among them), the package's tests, and each
+# module's folder (its generated units among them) but what only the other hosts, the fuzzers
+# and the C++ tests read: its help, Octave tests and known results (.m), its fuzz seeds (the
+# build, PYTHON_PACKAGE_ONLY, checks for none) and its C++ tests with their libraries
+# (tests/*_test.cpp, tests/tests.cmake).
 SOURCE_FILES = ["CMakeLists.txt", "modules.txt", "LICENSE", "NEWS", "README.md",
                 "pyproject.toml", "setup.py"]
-SOURCE_FOLDERS = ["cmake", "host", "library", "python", "tests/python"] + MODULES
+SOURCE_FOLDERS = ["cmake", "calls", "bindings", "tests/python"] + MODULES
 
 
 def left_out(path):

@@ -10,8 +10,8 @@
 #include <random>
 #include <vector>
 
-#include "tests/support/legendre_pointwise.h"
 #include "legendre/legendre_table.h"
+#include "tests/support/legendre_pointwise.h"
 
 namespace {
 

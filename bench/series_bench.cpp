@@ -13,8 +13,8 @@
 
 #include "endresid/residual_estimate.h"
 #include "endseries/rounded_series.h"
-#include "tools/table_code.h"
 #include "expansion/tables.h"
+#include "tools/table_code.h"
 
 namespace {
 

@@ -2,7 +2,8 @@
 # of them are built: each module's modules of every platform side by side (the host picks its
 # own by suffix) beside its help rendered for that host, Contents.m, README (which file serves
 # which host, from the platform list), LICENSE, the example, and the source kit: every module's
-# MEX gateway, checks and compute sources, flat in source/, with build_modules.m to build them
+# MEX gateway, checks and compute sources in source/, each by the path its includes name it by
+# (endseries/rounded_series.h), with build_modules.m to build them
 # with the host's own mex where no module fits, and check them on their known results.
 set(MATLAB_ZIP ${RELEASE_DIR}/${RELEASE_NAME}-${PROJECT_VERSION}-matlab.zip)
 if(NOT PLATFORMS_BUILT STREQUAL PLATFORMS)
@@ -35,10 +36,10 @@ foreach(module IN LISTS MODULES)
   module_sources(${module} GATEWAY sources)
   set(compiled)
   foreach(source IN LISTS sources)
-    cmake_path(GET source FILENAME name)
+    release_path(${source} path)
     list(APPEND kit_files ${source})
-    if(name MATCHES "\\.cpp$")
-      list(APPEND compiled "'${name}'")
+    if(path MATCHES "\\.cpp$")
+      list(APPEND compiled "'${path}'")
     endif()
   endforeach()
   list(JOIN compiled ", " compiled)
@@ -51,8 +52,8 @@ foreach(module IN LISTS MODULES)
 endforeach()
 list(REMOVE_DUPLICATES kit_files)
 foreach(source IN LISTS kit_files)
-  cmake_path(GET source FILENAME name)
-  list(APPEND zip_lines "file\tsource/${name}\t${source}")
+  release_path(${source} path)
+  list(APPEND zip_lines "file\tsource/${path}\t${source}")
 endforeach()
 string(REGEX REPLACE "\n$" "" MODULE_SOURCES "${module_sources}")
 set(NAME ${RELEASE_NAME})

@@ -16,7 +16,6 @@ endforeach()
 file(CONFIGURE OUTPUT ${MODULE_LIST_DIR}/module_signatures.h
      CONTENT "// Written by the build from its module list: do not edit.\n${signature_headers}" @ONLY)
 add_library(module_list INTERFACE)
-target_link_libraries(module_list INTERFACE calls_arithmetic)
 
 # The table of host calls: its runner and each module's cases, <module>/tests/<module>_host_calls.cpp.
 set(HOST_CALL_SOURCES ${SOURCE_ROOT}/tests/support/host_calls.cpp)

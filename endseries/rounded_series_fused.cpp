@@ -18,8 +18,8 @@
 #include <type_traits>
 
 #include "endseries/correct_rounding_limits.h"
-#include "endseries/generated/end_series_tables.h"
 #include "endseries/exact_coefficient.h"
+#include "endseries/generated/end_series_tables.h"
 #include "endseries/rounded_series.h"
 
 #define CORRECT_ROUNDING_PRIVATE_KERNEL

@@ -11,8 +11,8 @@
 #include "calls/floating_point.h"
 
 #include "endseries/correct_rounding.h"
-#include "endseries/generated/end_series_tables.h"
 #include "endseries/exact_coefficient.h"
+#include "endseries/generated/end_series_tables.h"
 #include "endseries/rounded_series.h"
 
 namespace {

@@ -51,8 +51,7 @@ inline constexpr char shadowing_note[] =
 // these pass). True where the call may go on, `points` then the number of points (the first
 // `points` stored values of input 1); false with the fault filled in otherwise.
 template <class ViewOf>
-bool check_arguments(int nlhs, int nrhs, ViewOf view_of, int32_t& points,
-                     calls::Fault& fault) {
+bool check_arguments(int nlhs, int nrhs, ViewOf view_of, int32_t& points, calls::Fault& fault) {
   using namespace calls;
   if (!arithmetic_is_unfused(fault, module_name) ||
       !has_inputs(fault, module_name, nrhs, 2, usage) ||
@@ -96,8 +95,7 @@ inline bool check_degree(double degree, calls::Fault& fault) {
       if (strtod(shown, nullptr) == degree) break;
     }
   return calls::fail(fault, module_name, "badDegree",
-                           "input 2 (degree N) must be finite with -2 < N < 2^31 - 1; got %s",
-                           shown);
+                     "input 2 (degree N) must be finite with -2 < N < 2^31 - 1; got %s", shown);
 }
 
 }  // namespace legendre_call

@@ -74,7 +74,7 @@ version=${version%.tar.gz}
 tar -xzOf "$release/legendremodes-$version.tar.gz" "legendremodes-$version/INDEX" |
   grep -qx ' endcopy' || fail "the package's INDEX does not list endcopy"
 listing=$(unzip -Z1 "$release/legendremodes-$version-matlab.zip")
-for file in endcopy.m endcopy.mexw32 endcopy.mexw64 endcopy.mexa64 source/endcopy_gateway.cpp; do
+for file in endcopy.m endcopy.mexw32 endcopy.mexw64 endcopy.mexa64 source/bindings/mex/endcopy.cpp; do
   grep -qx "legendremodes/$file" <<<"$listing" || fail "the zip holds no $file"
 done
 unzip -p "$release/legendremodes-$version-matlab.zip" legendremodes/Contents.m |

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "endseries/correct_rounding_limits.h"
 #include "endresid/endresid_signature.h"
-#include "endseries/endseries_signature.h"
 #include "endresid/residual_estimate.h"
+#include "endseries/correct_rounding_limits.h"
+#include "endseries/endseries_signature.h"
 
 namespace {
 

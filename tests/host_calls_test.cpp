@@ -9,8 +9,8 @@
 #include <set>
 #include <sstream>
 
-#include "tests/support/gateways.h"
 #include "modules/module_signatures.h"
+#include "tests/support/gateways.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <array>
 #include <cmath>
 
-#include "tests/support/exact_forms.h"
 #include "expansion/transfer_rule.h"
+#include "tests/support/exact_forms.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "tools/table_code.h"
 #include "expansion/tables.h"
+#include "tools/table_code.h"
 
 namespace {
 

@@ -658,7 +658,8 @@ std::string end_series_header(const SeriesSet& table, const expansion::TableDefi
 // end_series_tables.h after its banner: the tables of the correctly rounded evaluation.
 std::string end_series_tables_header(const CorrectlyRounded& rounded, int modes_count) {
   const std::string modes = std::to_string(modes_count);
-  return "#include \"endseries/generated/end_series.h\"\n#include \"endseries/correct_rounding_limits.h\"\n\n"
+  return "#include \"endseries/generated/end_series.h\"\n#include "
+         "\"endseries/correct_rounding_limits.h\"\n\n"
          "// The tables of the correctly rounded evaluation of the same coefficients.\n"
          "//\n// The most factors of a product and the most terms of a coefficient here.\n"
          "inline constexpr int end_series_largest_degree = " +
@@ -768,9 +769,10 @@ Unit residual_sums_unit(const SeriesSet& table, const expansion::TableDefinition
                "]: each coefficient c_k is a sum of terms (its rational\n// rounded to the nearest "
                "double) * (product of entries), and r = c_0 + w_1 c_1 + ... is added\n// from left "
                "to right.\nResidualSums residual_sums(const double* q);\n")});
-  unit.files.push_back({"residual_sums.cpp", banner_text + "#include \"endresid/generated/residual_sums.h\"\n\n" +
-                                                 "ResidualSums residual_sums(const double* q) {\n" +
-                                                 wrapped(code.text) + "}\n"});
+  unit.files.push_back(
+      {"residual_sums.cpp", banner_text + "#include \"endresid/generated/residual_sums.h\"\n\n" +
+                                "ResidualSums residual_sums(const double* q) {\n" +
+                                wrapped(code.text) + "}\n"});
   return unit;
 }
 

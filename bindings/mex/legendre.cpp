@@ -6,8 +6,8 @@
 // builds add -ffp-contract=off; and a build that contracts all the same refuses every call with
 // legendre:contractedBuild (the first check of legendre_call::check_arguments). The zip's source
 // kit is tested under other compilers and flags for exactly that: the same bits, or that refusal.
-#include "legendre/legendre_call.h"
 #include "bindings/mex/mex_arguments.h"
+#include "legendre/legendre_call.h"
 
 void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   calls::Fault fault;

@@ -39,8 +39,7 @@ bool holds_mode_vectors(PyArrayObject* input, const char* module, int position, 
   view.elements = axes > 0 ? static_cast<size_t>(PyArray_DIM(input, axes - 1)) : 1;
   view.columns = view.elements;
   calls::Fault fault;
-  return calls::has_real_doubles(fault, module, view, position, role,
-                                       static_cast<size_t>(modes)) ||
+  return calls::has_real_doubles(fault, module, view, position, role, static_cast<size_t>(modes)) ||
          raise_fault(PyExc_ValueError, module, fault,
                      axes > 0 ? " along its last axis" : " (it has no axes)");
 }

@@ -49,10 +49,9 @@ struct ModeVectors {
     if (as_doubles) {
       double* out[outputs] = {};
       for (int r = 0; r < returned; ++r) out[output_of(r)] = reinterpret_cast<double*>(args[r + 1]);
-      c_binding::mode_vectors<Signature>(static_cast<size_t>(count),
-                                         reinterpret_cast<const double*>(args[0]), steps[0] / size,
-                                         entry_step / size, out, outer_steps[0] / size,
-                                         column_steps[0] / size);
+      c_binding::mode_vectors<Signature>(
+          static_cast<size_t>(count), reinterpret_cast<const double*>(args[0]), steps[0] / size,
+          entry_step / size, out, outer_steps[0] / size, column_steps[0] / size);
       clear_floating_point_flags();
       return;
     }
@@ -68,8 +67,8 @@ struct ModeVectors {
       c_binding::mode_vectors<Signature>(1, modes, 0, 1, out, 0, 1);
       for (int r = 0; r < returned; ++r)
         for (int j = 0; j < columns; ++j)
-          memcpy(args[r + 1] + k * outer_steps[r] + j * column_steps[r],
-                 &values[output_of(r)][j], sizeof(double));
+          memcpy(args[r + 1] + k * outer_steps[r] + j * column_steps[r], &values[output_of(r)][j],
+                 sizeof(double));
     }
     clear_floating_point_flags();
   }
@@ -115,10 +114,9 @@ struct ModeVectors {
     constexpr npy_intp size = sizeof(double);
     NPY_BEGIN_THREADS_DEF;
     if (count > 1) NPY_BEGIN_THREADS;
-    c_binding::mode_vectors<Signature>(static_cast<size_t>(count),
-                                       static_cast<const double*>(PyArray_DATA(p)),
-                                       vector_step / size, entry_step / size, out,
-                                       rows ? columns : 1, 1);
+    c_binding::mode_vectors<Signature>(
+        static_cast<size_t>(count), static_cast<const double*>(PyArray_DATA(p)), vector_step / size,
+        entry_step / size, out, rows ? columns : 1, 1);
     NPY_END_THREADS;
     // A single value as NumPy's scalar, as the ufunc gives it.
     if (output_axes == 0) output[0] = PyArray_Return(reinterpret_cast<PyArrayObject*>(output[0]));
@@ -145,8 +143,8 @@ struct ModeVectors {
       Py_XDECREF(p);
       return nullptr;
     }
-    PyObject* result = is_plain_matrix(p, args[1]) ? outputs_of_doubles(p)
-                                                   : call_ufunc(ufunc, p, args[1]);
+    PyObject* result =
+        is_plain_matrix(p, args[1]) ? outputs_of_doubles(p) : call_ufunc(ufunc, p, args[1]);
     Py_DECREF(p);
     if (result == nullptr || returned == 1) return result;
     PyObject* output[returned];
@@ -194,11 +192,11 @@ struct ModeVectors {
     size_t length = static_cast<size_t>(snprintf(signature, sizeof signature, "(n)->"));
     for (int r = 0; r < returned && length < sizeof signature; ++r)
       length += static_cast<size_t>(
-          rows ? snprintf(signature + length, sizeof signature - length, "%s(%d)",
-                          r > 0 ? "," : "", columns)
+          rows ? snprintf(signature + length, sizeof signature - length, "%s(%d)", r > 0 ? "," : "",
+                          columns)
                : snprintf(signature + length, sizeof signature - length, "%s()", r > 0 ? "," : ""));
-    snprintf(doc, sizeof doc, "%s(%s, out): see %s.%s", Signature::name,
-             Signature::input, PACKAGE_NAME, Signature::name);
+    snprintf(doc, sizeof doc, "%s(%s, out): see %s.%s", Signature::name, Signature::input,
+             PACKAGE_NAME, Signature::name);
     ufunc = double_gufunc(loops, 1, returned, Signature::name, doc, signature);
     if (ufunc == nullptr) return false;
     Py_INCREF(ufunc);

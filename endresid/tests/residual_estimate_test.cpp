@@ -8,8 +8,8 @@
 #include <limits>
 #include <random>
 
-#include "tools/table_code.h"
 #include "expansion/tables.h"
+#include "tools/table_code.h"
 
 namespace {
 

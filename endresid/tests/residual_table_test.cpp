@@ -2,9 +2,9 @@
 // rule for 16 modes, with their five listed deviations.
 #include <gtest/gtest.h>
 
+#include "expansion/tables.h"
 #include "tests/support/exact_forms.h"
 #include "tests/support/exact_tables.h"
-#include "expansion/tables.h"
 
 namespace {
 

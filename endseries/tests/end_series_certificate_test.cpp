@@ -16,9 +16,9 @@
 #include "endseries/correct_rounding.h"
 #include "endseries/generated/end_series_tables.h"
 #include "endseries/rounded_series.h"
+#include "expansion/tables.h"
 #include "tests/support/exact_tables.h"
 #include "tools/table_code.h"
-#include "expansion/tables.h"
 
 namespace {
 

@@ -18,9 +18,9 @@
 #include "endseries/correct_rounding_limits.h"
 #include "endseries/exact_coefficient.h"
 #include "endseries/rounded_series.h"
+#include "expansion/tables.h"
 #include "tests/support/exact_tables.h"
 #include "tools/table_code.h"
-#include "expansion/tables.h"
 
 namespace {
 

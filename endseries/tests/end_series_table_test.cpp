@@ -5,9 +5,9 @@
 
 #include <functional>
 
+#include "expansion/tables.h"
 #include "tests/support/exact_forms.h"
 #include "tests/support/exact_tables.h"
-#include "expansion/tables.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <random>
 
 #include "endseries/rounded_series.h"
+#include "expansion/tables.h"
 #include "tests/support/exact_forms.h"
 #include "tests/support/exact_tables.h"
-#include "expansion/tables.h"
 
 namespace {
 

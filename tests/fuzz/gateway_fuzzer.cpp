@@ -19,8 +19,8 @@
 #include <vector>
 
 #include FUZZED_SIGNATURE_HEADER
-#include "tests/support/gateways.h"
 #include "bindings/mex/mex_arguments.h"
+#include "tests/support/gateways.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 #include <thread>
 #include <vector>
 
-#include "legendre/legendre_table.h"
-#include "legendremodes.h"
 #include "endresid/residual_estimate.h"
 #include "endseries/rounded_series.h"
+#include "legendre/legendre_table.h"
+#include "legendremodes.h"
 
 namespace {
 

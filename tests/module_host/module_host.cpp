@@ -8,9 +8,9 @@
 #include <map>
 #include <string>
 
-#include "tests/support/host_calls.h"
 #include "modules/module_list.h"
 #include "tests/substitute_host/substitute_host.h"
+#include "tests/support/host_calls.h"
 
 #if defined(_WIN32)
 #include <windows.h>

@@ -61,10 +61,11 @@ done
 # among them, and none of the modules' .m files (help, Octave tests, known results) or fuzz
 # seeds, which only the other hosts and the fuzzers read.
 contents=$(tar -tzf "$work/first/$sdist" | sed -n "s|^$distribution/||p")
-expected=(CMakeLists.txt modules.txt setup.py pyproject.toml python/extension.cpp)
+expected=(CMakeLists.txt modules.txt setup.py pyproject.toml bindings/python/extension.cpp
+  bindings/python/mode_vector.cpp.in calls/input_checks.h)
 for module in "${modules[@]}"; do
-  expected+=("$module/CMakeLists.txt" "$module/${module}_call.h" "$module/${module}_python.cpp"
-    "$module/$module.py" "$module/tests/test_$module.py")
+  expected+=("$module/CMakeLists.txt" "$module/signature.cmake" "$module/$module.py"
+    "$module/tests/test_$module.py")
 done
 for file in "${expected[@]}"; do
   grep -qx "$file" <<<"$contents" || fail "the sdist $sdist has no $file"

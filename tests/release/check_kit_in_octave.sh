@@ -20,11 +20,11 @@ run_octave "$run_test_file" "$work/$folder" "$host_calls_test"
 
 # P_0 = 2 instead of 1: legendre's known results catch it, if the new module is the one called.
 cp -r "$work/$folder" "$work/again"
-wrong_source=$work/again/source/legendre_table.cpp
+wrong_source=$work/again/source/legendre/legendre_table.cpp
 grep -q 'row0\[i\] = 1.0;' "$wrong_source" || { echo "FAIL: no P_0 = 1 to make wrong"; exit 1; }
 (cd "$work/again" && run_octave --eval "warning ('off', 'Octave:shadowed-function');
   build_modules; legendre (1, 2);
-  system ('sed -i \"s/row0\\[i\\] = 1.0;/row0[i] = 2.0;/\" source/legendre_table.cpp');
+  system ('sed -i \"s/row0\\[i\\] = 1.0;/row0[i] = 2.0;/\" source/legendre/legendre_table.cpp');
   try
     build_modules;
     disp ('FAIL: the second build_modules passed its check with a wrong legendre');

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <limits>
 
-#include "tests/support/host_call_cases.h"
 #include "modules/module_list.h"
+#include "tests/support/host_call_cases.h"
 
 // Each module's cases, from its own folder.
 #define DECLARE_MODULE_CASES(module) void module##_host_calls(host_calls::Cases& cases);

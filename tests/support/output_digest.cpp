@@ -12,9 +12,9 @@
 #include <random>
 #include <vector>
 
-#include "legendre/legendre_table.h"
 #include "endresid/residual_estimate.h"
 #include "endseries/rounded_series.h"
+#include "legendre/legendre_table.h"
 
 namespace {
 
