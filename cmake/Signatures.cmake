@@ -93,8 +93,8 @@ function(write_signature_header module)
       "  static constexpr int constant_output = ${constant_output};\n"
       "  static constexpr double constant_value = ${constant_value};\n"
       "  static constexpr char result_type[] = \"${${module}_RESULT}\";\n"
-      "  static void compute(double* const outputs[], const double* modes) {\n"
-      "    ${${module}_ROUTINE}(outputs, modes);\n  }\n};\n\n#endif\n")
+      "  static void compute(double* const outputs[], const double* entries) {\n"
+      "    ${${module}_ROUTINE}(outputs, entries);\n  }\n};\n\n#endif\n")
   endif()
   # Copied only when it changed, so that an unchanged signature rebuilds nothing.
   set(header ${GENERATED_ROOT}/${module}/${module}_signature.h)
