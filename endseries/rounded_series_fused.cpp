@@ -8,7 +8,8 @@
 // linkage, so that no function compiled here for AVX can stand in at link time for another
 // unit's. Every other header that defines functions comes first, under no pragma: those are
 // shared with the other units and so must be compiled for every processor. A test reads this
-// unit's object (tests/check_fused_unit.sh): it lets out no function but its two entry points.
+// unit's object (tests/checks/check_fused_unit.sh): it lets out no function but its two entry
+// points.
 #include "calls/floating_point.h"
 
 #include <algorithm>

@@ -85,14 +85,8 @@ copy_sources() {
   local date
   rm -rf --one-file-system "$copy"
   mkdir -p "$copy"
-  if git -C "$source_dir" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-    (cd "$source_dir" && git ls-files -z --cached --others --exclude-standard |
-      tar --null -T - --ignore-failed-read -cf - 2>/dev/null) | tar -C "$copy" -xf -
-    date=$(git -C "$source_dir" log -1 --format=%cI 2>/dev/null || date -u +%FT%TZ)
-  else
-    tar -C "$source_dir" --exclude='./build*' --exclude-tag-all=CMakeCache.txt -cf - . | tar -C "$copy" -xf -
-    date=$(date -u +%FT%TZ)
-  fi
+  bash "$source_dir/scripts/copy_sources.sh" "$source_dir" "$copy"
+  date=$(git -C "$source_dir" log -1 --format=%cI 2>/dev/null || date -u +%FT%TZ)
   (cd "$copy" && git init -q && git add -A &&
     GIT_AUTHOR_DATE=$date GIT_COMMITTER_DATE=$date git -c user.name=copy -c user.email=copy@localhost \
       commit -qm "the sources as copied into Debian $release")

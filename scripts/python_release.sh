@@ -61,16 +61,8 @@ export PYTHONDONTWRITEBYTECODE=1 PYTHONNOUSERSITE=1 PYTHONHASHSEED=0 LC_ALL=C TZ
 work=$(mktemp -d "${TMPDIR:-/tmp}/python-release.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
-# The sources git tracks or would (not ignored), a copy since the build writes beside them; or
-# every file but the build folders (each holds a CMakeCache.txt) where git is not.
-mkdir "$work/source"
-if git -C "$source_dir" rev-parse --is-inside-work-tree > /dev/null 2>&1; then
-  (cd "$source_dir" && git ls-files -z --cached --others --exclude-standard |
-    tar --null -T - -cf -) | tar -xf - -C "$work/source"
-else
-  tar -C "$source_dir" --exclude='./build*' --exclude-tag-all=CMakeCache.txt \
-    --exclude='*.egg-info' -cf - . | tar -xf - -C "$work/source"
-fi
+# A copy of the sources, since the build writes beside them.
+bash "$source_dir/scripts/copy_sources.sh" "$source_dir" "$work/source"
 
 (cd "$work/source" && "$python" -m build --no-isolation --sdist --outdir "$work/sdist" .) \
   > "$work/sdist.log" 2>&1 || { cat "$work/sdist.log" >&2; exit 1; }

@@ -10,15 +10,7 @@ python=$1 source=$2 work=$3
 shift 3
 rm -rf "$work"
 mkdir -p "$work/source"
-# The sources git tracks or would (not ignored; a build folder ignores itself), or every file
-# but the build folders (each holds a CMakeCache.txt) where git is not.
-if git -C "$source" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-  (cd "$source" && git ls-files -z --cached --others --exclude-standard |
-    tar --null -T - -cf -) | tar -xf - -C "$work/source"
-else
-  tar -C "$source" --exclude='./build*' --exclude-tag-all=CMakeCache.txt \
-    --exclude='*.egg-info' -cf - . | tar -xf - -C "$work/source"
-fi
+bash "$source/scripts/copy_sources.sh" "$source" "$work/source"
 "$python" -m venv --system-site-packages "$work/venv"
 "$work/venv/bin/python" -m pip install --quiet --no-build-isolation --no-index "$work/source"
 cd "$work"

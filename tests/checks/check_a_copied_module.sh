@@ -11,16 +11,15 @@
 # Usage: check_a_copied_module.sh SOURCE_DIR SCRATCH_DIR CLANG_CXX CLANG_FORMAT [CMAKE_ARG...]
 # (the arguments after the fourth configure the copy as the build that runs this test is).
 set -euo pipefail
-# shellcheck source=support/fail.sh
-source "$(dirname "$0")/support/fail.sh"
+# shellcheck source=../support/fail.sh
+source "$(dirname "$0")/../support/fail.sh"
 source=$1 scratch=$2 clang=$3 clang_format=$4
 shift 4
 copy=$scratch/source
 jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 rm -rf "$scratch"
 mkdir -p "$copy"
-(cd "$source" && git ls-files -z --cached --others --exclude-standard | tar --null -T - -cf -) |
-  tar -xf - -C "$copy"
+bash "$source/scripts/copy_sources.sh" "$source" "$copy"
 cd "$copy"
 mkdir endcopy
 (cd endresid && find . -type f) | while read -r file; do

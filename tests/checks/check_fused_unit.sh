@@ -16,8 +16,8 @@
 set -euo pipefail
 unoptimized=$1
 shift
-# shellcheck source=support/fail.sh
-source "$(dirname "$0")/support/fail.sh"
+# shellcheck source=../support/fail.sh
+source "$(dirname "$0")/../support/fail.sh"
 object=$(printf '%s\n' "$@" | grep '/rounded_series_fused\.cpp\.o$' || true)
 [ -n "$object" ] || fail "no object of rounded_series_fused.cpp among $*"
 [ -f "$unoptimized" ] || fail "no object $unoptimized"

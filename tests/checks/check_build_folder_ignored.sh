@@ -2,22 +2,21 @@
 # A build folder inside the tree ignores itself, whatever its name: in a copy of the sources
 # (one commit, as a checkout is), the project configured into out/, where CMake writes C++ files
 # of its own (its compiler check's, the module list's headers); then the files that every copy
-# of the sources takes (git ls-files --cached --others --exclude-standard, as the tests' and the
-# release scripts' copies run it) are those of before, nothing of out/, and the format check,
+# of the sources takes (scripts/copy_sources.sh, which the tests' and the
+# release scripts' copies run) are those of before, nothing of out/, and the format check,
 # in git and outside it, checks the same sources, none of out/.
 # Usage: check_build_folder_ignored.sh SOURCE_DIR SCRATCH_DIR CLANG_FORMAT
 set -euo pipefail
 source=$1 scratch=$2 clang_format=$3
 copy=$scratch/source
-# shellcheck source=support/fail.sh
-source "$(dirname "$0")/support/fail.sh"
+# shellcheck source=../support/fail.sh
+source "$(dirname "$0")/../support/fail.sh"
 rm -rf "$scratch"
 mkdir -p "$copy"
-(cd "$source" && git ls-files -z --cached --others --exclude-standard | tar --null -T - -cf -) |
-  tar -xf - -C "$copy"
+bash "$source/scripts/copy_sources.sh" "$source" "$copy"
 cd "$copy"
 git init -q && git add -A && git -c user.name=copy -c user.email=copy@localhost commit -qm copy
-taken() { git ls-files --cached --others --exclude-standard; }
+taken() { bash scripts/copy_sources.sh --list .; }
 before=$(taken)
 
 # The least configure there is: every part off, no generator (GMP is not looked for).
@@ -38,10 +37,10 @@ leaked=$(grep '^out/' <<<"$after" || true)
     "$(head -n 3 <<<"$leaked" | tr '\n' ' ')"
 [ "$after" = "$before" ] || fail "after the configure a copy takes other files than before"
 
-in_git=$(bash tests/check_format.sh "$clang_format" .) ||
+in_git=$(bash tests/checks/check_format.sh "$clang_format" .) ||
   { echo "$in_git" | tail -n 5; fail "the format check fails in the copy with out/"; }
 rm -rf .git
-outside=$(bash tests/check_format.sh "$clang_format" .) ||
+outside=$(bash tests/checks/check_format.sh "$clang_format" .) ||
   { echo "$outside" | tail -n 5; fail "the format check outside git fails with out/"; }
 [ "$outside" = "$in_git" ] ||
   fail "the format check outside git takes other sources ($outside) than in git ($in_git)"
