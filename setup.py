@@ -94,7 +94,7 @@ class CMakeBuild(build_ext):
         # bytes wherever they are built.
         prefix_maps = f"-ffile-prefix-map={ROOT}=. -ffile-prefix-map={build}=build"
         # NumPy 2's headers where this Python's NumPy is 1.x, for an extension that imports
-        # under both; and, for a release wheel (scripts/python_release.sh), a stop where the
+        # under both; and, for a release wheel (release/python_release.sh), a stop where the
         # headers are 1.x's.
         numpy = []
         if os.environ.get("LEGENDREMODES_NUMPY2_INCLUDE_DIR"):

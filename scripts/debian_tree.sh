@@ -106,7 +106,7 @@ case "${1:-}" in
       python3-build python3-pip
     copy_sources
     in_tree /bin/bash -c 'cd /root/legendremodes &&
-      bash scripts/python_release.sh . build/wheel /usr/bin/python3 --wheel-only' >&2
+      bash release/python_release.sh . build/wheel /usr/bin/python3 --wheel-only' >&2
     cp "$copy"/build/wheel/*.whl "$out_dir"/
     ls "$copy"/build/wheel/*.whl | sed 's|.*/||'
     exit 0

@@ -39,7 +39,7 @@ if [ -z "${SOURCE_DATE_EPOCH:-}" ] && ! git -C "$source" log -1 --format=%ct >/d
 fi
 rm -rf "$work"
 for run in first second; do
-  bash "$source/scripts/python_release.sh" "$source" "$work/$run" "$python" "${options[@]}"
+  bash "$source/release/python_release.sh" "$source" "$work/$run" "$python" "${options[@]}"
 done
 distribution=${name}_numpy-$version
 sdist=$distribution.tar.gz

@@ -49,7 +49,7 @@ for url in "$(field url "$package_manifest")" https://releases.invalid/"$name"; 
   done
   index_entry=$work/run-${#url}/$package.index.yaml
   if [ -z "$url" ]; then
-    if grep -rIn -e '://' -e '^Url:' -e 'howpublished' -e "project's page is" -e '@IF_URL@' \
+    if grep -rIn -e '://' -e '^Url:' -e 'howpublished' -e "project's page is" -e '@[A-Z_]\+@' \
       "$unpacked"; then
       fail "$what: the archives above hold an address or its empty place"
     fi

@@ -1,9 +1,9 @@
 # The Octave package OCTAVE_PACKAGE: README (also in doc/, which pkg installs), DESCRIPTION,
 # CITATION, INDEX (each module under its category), NEWS, COPYING, post_install.m; inst/ the help files (with their tests) and the
 # example; src/ every module's native gateway, checks and compute sources, flat, with a Makefile
-# (scripts/octave_package/Makefile.in) for them and the flags of every build.
+# (release/octave_package/Makefile.in) for them and the flags of every build.
 set(OCTAVE_PACKAGE ${RELEASE_DIR}/${RELEASE_NAME}-${PROJECT_VERSION}.tar.gz)
-set(package_dir ${SOURCE_ROOT}/scripts/octave_package)
+set(package_dir ${SOURCE_ROOT}/release/octave_package)
 set(package_lines
     "template\tDESCRIPTION\t${package_dir}/DESCRIPTION.in"
     "template\tCITATION\t${package_dir}/CITATION.in"

@@ -6,11 +6,13 @@
 #   release.sh zip MANIFEST ZIP_FILE             the other host's toolbox
 # Manifest lines, tab-separated: name, version, title, url (where the releases are published),
 # depends (the Octave the package needs) and source (the source tree) with their value; folder
-# NAME (the zip's top folder); function NAME SOURCE (a module, and its Texinfo help); file
-# DEST SOURCE (copied); template DEST SOURCE (@NAME@, @VERSION@, @TITLE@, @URL@, @DEPENDS@,
-# @DATE@, @YEAR@, @MODULES@ (each function's usage and what it does) and @SUMMARIES@ (the same
-# as one paragraph of lines indented by a space, for a DESCRIPTION) filled in, and a line that
-# starts with @IF_URL@ kept only when the url is given); help DEST SOURCE
+# NAME (the zip's top folder); function NAME SOURCE (a module, and its Texinfo help); file DEST
+# SOURCE (copied); template DEST SOURCE (its @VAR@ filled in, as CMake's configure_file fills
+# the build's own templates: @NAME@, @VERSION@, @TITLE@, @URL@, @DEPENDS@, @DATE@, @YEAR@,
+# @MODULES@ (each function's usage and what it does), @SUMMARIES@ (the same as one paragraph of
+# lines indented by a space, for a DESCRIPTION), @PLATFORMS@, and the lines that only a release
+# with an address has; a line that is one variable alone is left out where that is empty);
+# help DEST SOURCE
 # (a module's help rendered as a help file the other host reads; Contents.m lists every such
 # module); platform SUFFIX TEXT (which host loads the modules of SUFFIX, as @PLATFORMS@ of a
 # template). The Octave package is followed by its entry for Octave's package index, written
@@ -73,12 +75,55 @@ module_summaries() {
   done | paste -sd';' | sed 's/;/; /g' | fold -s -w 71 | sed 's/ *$//; s/^/ /'
 }
 
+# The templates' values, each in the environment as TEMPLATE_<name> (read as it stands: awk's -v
+# would take its backslashes as escapes); their names in template_names.
+template_names=
+template_value() {
+  export "TEMPLATE_$1=$2"
+  template_names="$template_names $1"
+}
+fill_template() {
+  awk -v names="$template_names" '
+    function replaced(text, from, to,   out, at) {
+      out = ""
+      while ((at = index(text, from)) > 0) {
+        out = out substr(text, 1, at - 1) to
+        text = substr(text, at + length(from))
+      }
+      return out text
+    }
+    BEGIN { count = split(names, name, " "); for (i = 1; i <= count; ++i) value[name[i]] = ENVIRON["TEMPLATE_" name[i]] }
+    /^@[A-Z_]+@$/ { alone = substr($0, 2, length($0) - 2); if ((alone in value) && value[alone] == "") next }
+    {
+      line = $0
+      for (i = 1; i <= count; ++i) line = replaced(line, "@" name[i] "@", value[name[i]])
+      print line
+    }' "$1"
+}
+
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
 top=$stage/$(field folder)
 [ "$kind" != octave-package ] || top=$stage/$name-$version
 mkdir -p "$top"
 date=$(date -u -d "@$epoch" +%Y-%m-%d) year=$(date -u -d "@$epoch" +%Y)
+template_value NAME "$name"
+template_value VERSION "$version"
+template_value TITLE "$title"
+template_value URL "$url"
+template_value DEPENDS "$depends"
+template_value DATE "$date"
+template_value YEAR "$year"
+# The lines that only a release with an address has, each alone on its line in its template.
+page_line= url_field= citation_url= citation_howpublished=
+if [ -n "$url" ]; then
+  page_line="The project's page is $url." url_field="Url: $url" citation_url="  $url"
+  citation_howpublished="    howpublished = {\\url{$url}},"
+fi
+template_value PAGE_LINE "$page_line"
+template_value URL_FIELD "$url_field"
+template_value CITATION_URL "$citation_url"
+template_value CITATION_HOWPUBLISHED "$citation_howpublished"
 while IFS=$'\t' read -r what dest from; do
   case "$what" in
     file)
@@ -87,17 +132,14 @@ while IFS=$'\t' read -r what dest from; do
       ;;
     template)
       mkdir -p "$(dirname "$top/$dest")"
-      modules=$(module_lines) summaries=$(module_summaries)
-      platforms=$(awk -F'\t' '$1 == "platform" { printf "  *%-9s %s\n", $2, $3 }' "$manifest")
-      awk -v name="$name" -v version="$version" -v title="$title" -v url="$url" \
-        -v depends="$depends" -v date="$date" -v year="$year" -v modules="$modules" \
-        -v summaries="$summaries" -v platforms="$platforms" '
-        /^@IF_URL@/ { if (url == "") next; sub(/^@IF_URL@/, "") }
-        {
-          gsub(/@NAME@/, name); gsub(/@VERSION@/, version); gsub(/@TITLE@/, title)
-          gsub(/@URL@/, url); gsub(/@DEPENDS@/, depends); gsub(/@DATE@/, date)
-          gsub(/@YEAR@/, year); gsub(/@MODULES@/, modules); gsub(/@SUMMARIES@/, summaries)
-          gsub(/@PLATFORMS@/, platforms); print }' "$from" >"$top/$dest"
+      if [ -z "${filled+set}" ]; then
+        filled=1
+        template_value MODULES "$(module_lines)"
+        template_value SUMMARIES "$(module_summaries)"
+        template_value PLATFORMS "$(awk -F'\t' '$1 == "platform" {
+          printf "  *%-9s %s\n", $2, $3 }' "$manifest")"
+      fi
+      fill_template "$from" >"$top/$dest"
       ;;
     help)
       plain_help "$from" "$(basename "$dest" .m)" >"$top/$dest"

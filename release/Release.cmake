@@ -1,12 +1,12 @@
 # The release files in ${RELEASE_DIR}, from the one version of project() and the module list:
-# the Octave package (cmake/OctavePackage.cmake, always) and the MATLAB zip
-# (cmake/MatlabZip.cmake, when every platform's modules are built). Each is written by
-# scripts/release.sh from a manifest that the build writes: the files to take and where they go.
+# the Octave package (release/OctavePackage.cmake, always) and the MATLAB zip
+# (release/MatlabZip.cmake, when every platform's modules are built). Each is written by
+# release/release.sh from a manifest that the build writes: the files to take and where they go.
 # They are rewritten when an input changes (or the last commit, whose time every time stamp
 # carries); the target release writes them and prints their SHA-256.
 set(RELEASE_DIR ${CMAKE_BINARY_DIR}/release)
 set(RELEASE_INPUTS ${CMAKE_BINARY_DIR}/release-inputs)
-set(RELEASE_SCRIPT ${SOURCE_ROOT}/scripts/release.sh)
+set(RELEASE_SCRIPT ${SOURCE_ROOT}/release/release.sh)
 
 # A moved HEAD (a new commit, another checkout) writes the release files again: HEAD's log in
 # the repository's own folder (a worktree has one of its own).
@@ -58,7 +58,7 @@ set(RELEASE_MANIFESTS)
 include(OctavePackage)
 include(MatlabZip)
 set(all_release_files ${RELEASE_FILES})
-# The Python package's sdist and the wheel built from it (scripts/python_release.sh, named apart
+# The Python package's sdist and the wheel built from it (release/python_release.sh, named apart
 # from the Octave package), written by the target release alone: the wheel builds the extension
 # once more, as pip does, against NumPy 2's headers (python/CMakeLists.txt finds them), and is
 # tagged manylinux_<glibc>_<machine> for the oldest C library whose symbol versions the script
@@ -66,7 +66,7 @@ set(all_release_files ${RELEASE_FILES})
 # release command, which requires every release file, stops).
 if(PYTHON_PACKAGE_BUILT)
   set(python_distribution ${RELEASE_NAME}_numpy-${PROJECT_VERSION})
-  set(python_release_script ${SOURCE_ROOT}/scripts/python_release.sh)
+  set(python_release_script ${SOURCE_ROOT}/release/python_release.sh)
   set(python_release_files ${RELEASE_DIR}/${python_distribution}.tar.gz)
   if(PYTHON_NUMPY2_INCLUDE_DIR)
     file(STRINGS ${python_release_script} manylinux_glibc REGEX "^manylinux_glibc=[0-9.]+$")

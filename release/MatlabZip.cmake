@@ -16,7 +16,7 @@ if(NOT MAKEINFO OR NOT ZIP)
 endif()
 # The folder is named after the toolbox, so that the host's help finds its Contents.m.
 set(zip_lines "folder\t${RELEASE_NAME}"
-    "template\tREADME\t${SOURCE_ROOT}/scripts/matlab_README.in"
+    "template\tREADME\t${SOURCE_ROOT}/release/matlab_README.in"
     "file\tLICENSE\t${SOURCE_ROOT}/LICENSE"
     "file\texamples/first_steps.m\t${SOURCE_ROOT}/examples/first_steps.m"
     "file\tbuild_modules.m\t${RELEASE_INPUTS}/build_modules.m")
@@ -65,6 +65,6 @@ if(functions)
 endif()
 string(APPEND FUNCTIONS "${last}")
 comment_lines(NO_GNU_UNIQUE_COMMENT "%" ${NO_GNU_UNIQUE_REASON})
-configure_file(${SOURCE_ROOT}/scripts/build_modules.m.in ${RELEASE_INPUTS}/build_modules.m @ONLY)
+configure_file(${SOURCE_ROOT}/release/build_modules.m.in ${RELEASE_INPUTS}/build_modules.m @ONLY)
 add_release_file(matlab_zip ${MATLAB_ZIP} zip COMMENT "Writing the MATLAB zip"
                  LINES ${zip_lines} DEPENDS ${PLATFORMS})
