@@ -7,7 +7,7 @@ set(MODULE_CXX_STANDARD 20)
 # -O2), and the correctly rounded series run faster there too; the values are the same bits.
 set(MODULE_OPTIMIZATION -O3)
 # No fused multiply-add, so the results are the bits of the written order of operations on every
-# platform (the sources also switch contraction off themselves: host/floating_point.h).
+# platform (the sources also switch contraction off themselves: calls/floating_point.h).
 set(FLOATING_POINT_FLAGS -ffp-contract=off)
 list(JOIN FLOATING_POINT_FLAGS " " floating_point_words)
 set(MODULE_COMPILE_FLAGS "-std=c++${MODULE_CXX_STANDARD} ${MODULE_OPTIMIZATION} ${floating_point_words}")

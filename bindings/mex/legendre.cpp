@@ -1,7 +1,7 @@
 // MEX gateway of the host function legendre(x, N): the table of P_0 ... P_N of t = 2x - 1.
 //
 // The table is the bits of the written order of operations in every build that answers. The
-// fill's source switches floating-point contraction off itself (host/floating_point.h, included
+// fill's source switches floating-point contraction off itself (calls/floating_point.h, included
 // first), which holds whatever the flags but for clang's -ffp-contract=fast; the project's own
 // builds add -ffp-contract=off; and a build that contracts all the same refuses every call with
 // legendre:contractedBuild (the first check of legendre_call::check_arguments). The zip's source

@@ -2,7 +2,7 @@
 // the gateways in Octave's own extension interface.
 //
 // A host error does not return here either, but it leaves differently from a MEX gateway's
-// (host/mex_arguments.h states that rule): Octave's error functions throw a C++ exception
+// (bindings/mex/mex_arguments.h states that rule): Octave's error functions throw a C++ exception
 // (octave::execution_exception), which unwinds the gateway and runs its destructors. So a
 // gateway in this interface may hold Octave's arrays and other objects with destructors when it
 // raises; they are freed as the error passes. Code after the raise is never reached.

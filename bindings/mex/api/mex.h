@@ -50,7 +50,7 @@ bool mxIsNumeric(const mxArray* array);
 // past the gateway's frames without running their destructors. So a gateway holds no object with a
 // non-trivial destructor, nor anything it must free or unlock, wherever it may raise one (or
 // create an array: mxCreateDoubleMatrix raises one when the host has no memory for it); the
-// rule in full is in host/mex_arguments.h.
+// rule in full is in bindings/mex/mex_arguments.h.
 void mexErrMsgIdAndTxt(const char* id, const char* format, ...);
 
 // The gateway every module exports.
