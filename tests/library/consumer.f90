@@ -70,7 +70,8 @@ program consumer
     call expect(all(same_bits(reshape(strided(points:1:-1, 0:degree), [points * (degree + 1)]), &
         reshape(table(:, 0:degree), [points * (degree + 1)]))), &
         'lm_legendre_strided differs from lm_legendre')
-    call expect(all(strided(points + 1:, 0:degree) == -1), 'lm_legendre_strided writes between the columns')
+    call expect(all(same_bits(strided(points + 1:, 0:degree), -1.0_c_double)), &
+        'lm_legendre_strided writes between the columns')
   end do
 
   ! What the library refuses, with the module's codes and the library's texts.
