@@ -43,7 +43,7 @@ bash "$source/scripts/copy_sources.sh" "$source" "$tree/root/legendremodes"
 unshare --mount --propagation private -- /bin/sh -c '
   tree=$1; shift
   mount -t proc proc "$tree/proc" && mount -t tmpfs tmpfs "$tree/tmp" || exit 1
-  exec chroot "$tree" /usr/bin/env -i HOME=/root PATH=/usr/local/bin:/usr/bin:/bin LANG=C.UTF-8 \
+  exec chroot "$tree" /usr/bin/env -i HOME=/root PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 \
     /bin/sh -c "$@"' in_tree "$tree" '
   set -e
   cd /root/legendremodes
