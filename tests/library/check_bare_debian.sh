@@ -12,7 +12,7 @@ set -euo pipefail
 source "$(dirname "$0")/../support/fail.sh"
 source=$1 tree=$2
 # The library's commands, as the README gives them.
-commands=$(awk '/^## / { inside = /^## C and C\+\+/ } inside && /^    cmake / { sub(/^ +/, ""); print }' \
+commands=$(awk '/^## / { inside = /`liblegendremodes`/ } inside && /^    cmake / { sub(/^ +/, ""); print }' \
   "$source/README.md")
 [ "$(wc -l <<<"$commands")" -ge 3 ] ||
   fail "the README's C library section gives no configure, build and install commands: $commands"

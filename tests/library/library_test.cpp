@@ -280,7 +280,7 @@ void recording_fill(const double* points, ptrdiff_t point_stride, std::int32_t c
 }
 
 TEST(Library, LegendreTablesOfAnyLengthAreFilledInChunks) {
-  const std::vector<double> storage = random_values(200, 29);
+  const std::vector<double> storage = random_values(300, 29);
   const std::size_t n = 37;
   const ptrdiff_t column_stride = 41;
   const int degree = 5;
@@ -288,7 +288,7 @@ TEST(Library, LegendreTablesOfAnyLengthAreFilledInChunks) {
     for (const std::int32_t chunk : {1, 2, 5, 36, 37, 38, 1000}) {
       SCOPED_TRACE("points " + std::to_string(x_stride) + " apart, chunks of " +
                    std::to_string(chunk));
-      const double* x = storage.data() + 100;
+      const double* x = storage.data() + 150;
       std::vector<double> whole(column_stride * (degree + 1), sentinel), chunked = whole;
       ASSERT_EQ(lm_legendre_strided(x, n, x_stride, degree, whole.data(), column_stride),
                 LM_SUCCESS);
