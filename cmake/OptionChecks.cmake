@@ -31,3 +31,19 @@ function(require_program variable what_is_left_out)
   message(STATUS "Without ${names}: ${what_is_left_out} (-DREQUIRE_EVERY_HOST=ON would stop "
                  "here instead)")
 endfunction()
+
+# require_package(<package> <what is left out> <Debian's package>): find_package, and when the
+# package is not found a STATUS line saying what this build leaves out without it, or a
+# configure error when REQUIRE_EVERY_HOST is on. A macro, so that <package>_FOUND is the
+# caller's.
+macro(require_package package what_is_left_out debian_package)
+  find_package(${package} QUIET)
+  if(NOT ${package}_FOUND)
+    if(REQUIRE_EVERY_HOST)
+      message(FATAL_ERROR "${package} not found (Debian: ${debian_package}), and it is required: "
+                          "install it (bash scripts/run.sh test does) or configure with "
+                          "-DREQUIRE_EVERY_HOST=OFF")
+    endif()
+    message(STATUS "Without ${package} (Debian: ${debian_package}): ${what_is_left_out}")
+  endif()
+endmacro()

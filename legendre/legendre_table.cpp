@@ -184,6 +184,17 @@ void legendre_table_strided(const double* points, std::ptrdiff_t point_stride, s
                         column_stride);
 }
 
+void legendre_table_in_chunks(const double* points, std::ptrdiff_t point_stride, std::size_t n,
+                              double degree, double* table, std::ptrdiff_t column_stride,
+                              std::int32_t chunk_rows, LegendreChunkFill fill) {
+  const auto chunk = static_cast<std::size_t>(chunk_rows);
+  for (std::size_t first = 0; first < n; first += chunk) {
+    const auto count = static_cast<std::int32_t>(std::min(chunk, n - first));
+    fill(points + static_cast<std::ptrdiff_t>(first) * point_stride, point_stride, count, degree,
+         table + first, column_stride);
+  }
+}
+
 void legendre_table(const double* points, std::int32_t n, double degree, double* table) {
   legendre_table_strided(points, 1, n, degree, table, n);
 }

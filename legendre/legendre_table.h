@@ -22,10 +22,22 @@ void legendre_table(const double* points, std::int32_t n, double degree, double*
 // P_k(2*points[i*point_stride] - 1) for i < count and k < legendre_column_count(degree), and
 // nothing else written. column_stride >= count; point_stride may be negative (or 0: one point
 // repeated). legendre_table is the case point_stride = 1, column_stride = n. A table of more
-// than 2^31 - 1 rows is filled in chunks: the chunk from row r with points + r*point_stride and
-// table + r, each with the whole table's column_stride.
+// than 2^31 - 1 rows is filled in chunks, by legendre_table_in_chunks.
 void legendre_table_strided(const double* points, std::ptrdiff_t point_stride, std::int32_t count,
                             double degree, double* table, std::ptrdiff_t column_stride);
+
+// A fill of one chunk of rows, as legendre_table_strided is.
+using LegendreChunkFill = void (*)(const double* points, std::ptrdiff_t point_stride,
+                                   std::int32_t count, double degree, double* table,
+                                   std::ptrdiff_t column_stride);
+
+// legendre_table_strided for any number n of points: the rows in chunks of chunk_rows (at least
+// 1; the last chunk the rest), the chunk from row r filled by `fill` with points + r*point_stride
+// and table + r, each with the whole table's column_stride, in the order of their rows. One fill
+// takes at most 2^31 - 1 rows, the chunks of the C library (which the tests make smaller).
+void legendre_table_in_chunks(const double* points, std::ptrdiff_t point_stride, std::size_t n,
+                              double degree, double* table, std::ptrdiff_t column_stride,
+                              std::int32_t chunk_rows, LegendreChunkFill fill);
 
 // The ways of filling, each the same order of operations on every value:
 enum class LegendreFill {

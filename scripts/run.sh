@@ -137,11 +137,11 @@ figure_packages=(gnuplot-nox fonts-dejavu-core fonts-freefont-otf)
 # What the tests of this system's own tools need (the sanitizers and fuzzers' clang with its
 # runtime among them), and what the runs of other hosts and processors need besides.
 system_test_packages=("${development_packages[@]}" "${release_packages[@]}" clang libclang-rt-dev
-  valgrind unzip clang-format "${figure_packages[@]}")
+  valgrind unzip clang-format gfortran "${figure_packages[@]}")
 case "$mode" in
   test)
     packages+=("${system_test_packages[@]}" "${wine_packages[@]}" g++-aarch64-linux-gnu qemu-user
-      libgmp-dev:arm64 libgtest-dev:arm64)
+      libgmp-dev:arm64 libgtest-dev:arm64 debootstrap)
     ;;
   test-system) packages+=("${system_test_packages[@]}") ;;
   demo) packages+=("${figure_packages[@]}") ;;

@@ -1,6 +1,8 @@
 /* A program that uses the installed C library, as a user's would: built as C99 through
- * pkg-config and as C++ through find_package. It prints every input and result as the bits of
- * the doubles, in hexadecimal, one call a line:
+ * pkg-config, as C99 with the static library and as C++ through find_package. It checks that
+ * the library, the header's version macros (and, given PACKAGE_VERSION, the CMake package) state
+ * one version, which `consumer --version` prints; otherwise it prints every input and result as
+ * the bits of the doubles, in hexadecimal, one call a line:
  *   endseries <14 entries> : <A B C D, 32 values>
  *   endresid <16 entries> : <E>
  *   legendre <degree> <n> <points> : <table, column-major>
@@ -30,11 +32,24 @@ static void print_values(const double* values, size_t count) {
   }
 }
 
-int main(void) {
+int main(int argc, char** argv) {
   int call, i;
-  if (strcmp(lm_version(), LM_VERSION) != 0) {
-    fprintf(stderr, "library %s, header %s\n", lm_version(), LM_VERSION);
+  char macros[40];
+  snprintf(macros, sizeof macros, "%d.%d.%d", LM_VERSION_MAJOR, LM_VERSION_MINOR,
+           LM_VERSION_PATCH);
+  if (strcmp(lm_version(), LM_VERSION) != 0 || strcmp(macros, LM_VERSION) != 0) {
+    fprintf(stderr, "library %s, header %s, its macros %s\n", lm_version(), LM_VERSION, macros);
     return 1;
+  }
+#if defined(PACKAGE_VERSION)
+  if (strcmp(PACKAGE_VERSION, LM_VERSION) != 0) {
+    fprintf(stderr, "CMake package %s, header %s\n", PACKAGE_VERSION, LM_VERSION);
+    return 1;
+  }
+#endif
+  if (argc == 2 && strcmp(argv[1], "--version") == 0) {
+    printf("%s\n", lm_version());
+    return 0;
   }
   for (call = 0; call < 24; ++call) {
     double p[LM_ENDSERIES_MODES], rows[4][LM_ENDSERIES_COEFFICIENTS];
@@ -64,7 +79,7 @@ int main(void) {
     const int degree = 10 * call;
     double x[points], table[points * 31];
     for (i = 0; i < points; ++i) x[i] = 0.5 + 0.75 * next_value(0);
-    lm_legendre(x, points, degree, table);
+    if (lm_legendre(x, points, degree, table) != LM_SUCCESS) return 1;
     printf("legendre %d %d", degree, (int)points);
     print_values(x, points);
     printf(" :");

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <climits>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <random>
@@ -150,26 +152,161 @@ TEST(Library, LegendreTablesWithStridesAreTheTableOfTheirPoints) {
     }
 }
 
-// A degree the table cannot have, or columns that would overlap, write nothing.
-TEST(Library, LegendreCallsItCannotServeWriteNothing) {
+// A degree the table cannot have, or columns that would overlap, write nothing and return the
+// code of what is refused, the degree first; every other call returns LM_SUCCESS.
+TEST(Library, LegendreCallsItCannotServeWriteNothingAndSayWhy) {
   const double x[3] = {0.25, 0.5, 1.0};
   struct Case {
     int degree;
     ptrdiff_t column_stride;
+    int status;
   };
-  for (const Case c : {Case{-2, 3}, Case{-1000, 3}, Case{2147483647, 3}, Case{2, 2}, Case{2, -3}}) {
+  const Case refused[] = {{-2, 3, LM_BAD_DEGREE},
+                          {-1000, 3, LM_BAD_DEGREE},
+                          {INT_MIN, 3, LM_BAD_DEGREE},
+                          {INT_MAX, 3, LM_BAD_DEGREE},
+                          {INT_MAX, 2, LM_BAD_DEGREE},
+                          {-2, -3, LM_BAD_DEGREE},
+                          {2, 2, LM_COLUMNS_OVERLAP},
+                          {2, -3, LM_COLUMNS_OVERLAP},
+                          {1, 2, LM_COLUMNS_OVERLAP},
+                          {1, 0, LM_COLUMNS_OVERLAP},
+                          {1, -1, LM_COLUMNS_OVERLAP},
+                          {40, 1, LM_COLUMNS_OVERLAP},
+                          {1, PTRDIFF_MIN, LM_COLUMNS_OVERLAP}};
+  for (const Case c : refused) {
     std::vector<double> table(16, sentinel);
-    lm_legendre_strided(x, 3, 1, c.degree, table.data(), c.column_stride);
+    EXPECT_EQ(lm_legendre_strided(x, 3, 1, c.degree, table.data(), c.column_stride), c.status)
+        << c.degree << ", " << c.column_stride;
     for (double v : table) ASSERT_EQ(v, sentinel) << c.degree << ", " << c.column_stride;
   }
+  for (const int degree : {-2, INT_MAX}) {
+    std::vector<double> table(16, sentinel);
+    EXPECT_EQ(lm_legendre(x, 3, degree, table.data()), LM_BAD_DEGREE);
+    for (double v : table) ASSERT_EQ(v, sentinel);
+  }
+  // No columns need no table, and one column no stride at all; the largest degree is served.
   std::vector<double> table(16, sentinel);
-  lm_legendre(x, 3, -2, table.data());
+  EXPECT_EQ(lm_legendre_strided(x, 3, 1, -1, table.data(), -5), LM_SUCCESS);
   for (double v : table) ASSERT_EQ(v, sentinel);
-  // One column needs no stride at all.
-  lm_legendre_strided(x, 3, 1, 0, table.data(), 0);
+  EXPECT_EQ(lm_legendre_strided(x, 3, 1, 0, table.data(), 0), LM_SUCCESS);
   EXPECT_EQ(table[0], 1.0);
   EXPECT_EQ(table[2], 1.0);
   EXPECT_EQ(table[3], sentinel);
+  EXPECT_EQ(lm_legendre(x, 3, 2, table.data()), LM_SUCCESS);
+  EXPECT_EQ(table[8], 1.0);
+  EXPECT_EQ(lm_legendre(x, 0, INT_MAX - 1, nullptr), LM_SUCCESS);
+}
+
+// Each status has a text of its own, which says what was refused; a number that is no status
+// gets one text of its own too.
+TEST(Library, EveryStatusHasItsOwnText) {
+  const int statuses[] = {LM_SUCCESS, LM_BAD_DEGREE, LM_COLUMNS_OVERLAP};
+  const std::string unknown = lm_status_text(-1);
+  std::vector<std::string> texts;
+  for (const int status : statuses) {
+    const std::string text = lm_status_text(status);
+    EXPECT_FALSE(text.empty());
+    EXPECT_EQ(text.find('\n'), std::string::npos);
+    EXPECT_NE(text, unknown) << status;
+    for (const std::string& other : texts) EXPECT_NE(text, other) << status;
+    texts.push_back(text);
+  }
+  EXPECT_NE(texts[1].find("degree"), std::string::npos) << texts[1];
+  EXPECT_NE(texts[2].find("columns"), std::string::npos) << texts[2];
+  for (const int other : {3, 100, INT_MAX, INT_MIN}) EXPECT_EQ(lm_status_text(other), unknown);
+}
+
+// No vectors: nothing is read and nothing written (no pointer need hold anything).
+TEST(Library, NoModeVectorsTouchNothing) {
+  double e = sentinel, rows[4] = {sentinel, sentinel, sentinel, sentinel};
+  lm_endresid_many(0, nullptr, LM_ENDRESID_MODES, 1, nullptr, 1);
+  lm_endseries_many(0, nullptr, LM_ENDSERIES_MODES, 1, nullptr, nullptr, nullptr, nullptr,
+                    LM_ENDSERIES_COEFFICIENTS, 1);
+  const double nothing[1] = {std::nan("")};
+  lm_endresid_many(0, nothing, 1, 1, &e, 1);
+  lm_endseries_many(0, nothing, 1, 1, rows, rows + 1, rows + 2, rows + 3, 1, 1);
+  EXPECT_EQ(e, sentinel);
+  for (double v : rows) EXPECT_EQ(v, sentinel);
+}
+
+// The batched forms may write each vector's outputs over its own entries, or over those of the
+// vectors before it, as the header allows: each vector is read whole before its outputs are
+// written, in order.
+TEST(Library, BatchedOutputsMayLieOverTheVectorsAlreadyRead) {
+  const std::size_t count = 6, stride = 32;
+  for (const std::size_t back : {std::size_t{0}, std::size_t{1}, std::size_t{2}}) {
+    SCOPED_TRACE("the outputs of each vector over the entries of the one " + std::to_string(back) +
+                 " before it");
+    const std::vector<double> values = random_values((count + 2) * stride, 23 + back);
+    std::vector<double> storage = values;
+    double* const vectors = storage.data() + 2 * stride;
+    double* const rows = vectors - back * stride;
+    lm_endseries_many(count, vectors, stride, 1, rows, rows + 8, rows + 16, rows + 24, stride, 1);
+    std::vector<double> measures = values;
+    double* const q = measures.data() + 2 * stride;
+    double* const e = q - back * stride;
+    lm_endresid_many(count, q, stride, 1, e, stride);
+    for (std::size_t k = 0; k < count; ++k) {
+      const double* modes = values.data() + (k + 2) * stride;
+      EndSeriesValues expected;
+      end_series(expected.rows(), modes);
+      for (int r = 0; r < 4; ++r)
+        for (int j = 0; j < LM_ENDSERIES_COEFFICIENTS; ++j)
+          EXPECT_TRUE(same_bits(rows[k * stride + r * 8 + j], expected.row[r][j]))
+              << "vector " << k << ", row " << r << ", coefficient " << j;
+      double measure, constant;
+      residual_estimate(&measure, &constant, modes);
+      EXPECT_TRUE(same_bits(e[k * stride], measure)) << "vector " << k;
+    }
+  }
+}
+
+// The chunks a table of any length is filled in: each of at most the chunk's rows, one after
+// another from the first row, each from its own points into its own rows with the whole table's
+// column stride, together the whole table. Shown with chunks far shorter than the library's
+// 2^31 - 1 rows, which the C library's tables of more points are filled in.
+struct ChunkFill {
+  const double* points;
+  std::int32_t count;
+  double* table;
+  ptrdiff_t column_stride;
+};
+std::vector<ChunkFill> chunk_fills;
+void recording_fill(const double* points, ptrdiff_t point_stride, std::int32_t count, double degree,
+                    double* table, ptrdiff_t column_stride) {
+  chunk_fills.push_back({points, count, table, column_stride});
+  legendre_table_strided(points, point_stride, count, degree, table, column_stride);
+}
+
+TEST(Library, LegendreTablesOfAnyLengthAreFilledInChunks) {
+  const std::vector<double> storage = random_values(300, 29);
+  const std::size_t n = 37;
+  const ptrdiff_t column_stride = 41;
+  const int degree = 5;
+  for (const ptrdiff_t x_stride : {ptrdiff_t{1}, ptrdiff_t{-2}, ptrdiff_t{3}})
+    for (const std::int32_t chunk : {1, 2, 5, 36, 37, 38, 1000}) {
+      SCOPED_TRACE("points " + std::to_string(x_stride) + " apart, chunks of " +
+                   std::to_string(chunk));
+      const double* x = storage.data() + 150;
+      std::vector<double> whole(column_stride * (degree + 1), sentinel), chunked = whole;
+      ASSERT_EQ(lm_legendre_strided(x, n, x_stride, degree, whole.data(), column_stride),
+                LM_SUCCESS);
+      chunk_fills.clear();
+      legendre_table_in_chunks(x, x_stride, n, degree, chunked.data(), column_stride, chunk,
+                               recording_fill);
+      EXPECT_EQ(std::memcmp(chunked.data(), whole.data(), whole.size() * sizeof(double)), 0);
+      std::size_t row = 0;
+      for (const ChunkFill& fill : chunk_fills) {
+        EXPECT_GE(fill.count, 1);
+        EXPECT_LE(fill.count, chunk);
+        EXPECT_EQ(fill.points, x + static_cast<ptrdiff_t>(row) * x_stride);
+        EXPECT_EQ(fill.table, chunked.data() + row);
+        EXPECT_EQ(fill.column_stride, column_stride);
+        row += static_cast<std::size_t>(fill.count);
+      }
+      EXPECT_EQ(row, n);
+    }
 }
 
 // Many threads calling every function at once give the bits of one thread.
