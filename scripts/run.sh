@@ -212,15 +212,17 @@ fi
 # missing host or toolchain stops the configure.
 require_every_host=OFF require_release_toolchains=OFF
 # test-system leaves out, by name, what runs other hosts and processors; the rest is required.
-run_other_processors=ON
+# The library on a bare Debian is a tree of another system too, made only by the test command.
+run_other_processors=ON bare_debian=OFF
 case "$mode" in
-  test) require_every_host=ON ;;
+  test) require_every_host=ON bare_debian=ON ;;
   test-system) require_every_host=ON run_windows_modules=OFF run_other_processors=OFF ;;
 esac
 if [ "$mode" = release ]; then require_release_toolchains=ON; fi
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release "${parts[@]}" -DREQUIRE_EVERY_HOST=$require_every_host \
   -DREQUIRE_RELEASE_TOOLCHAINS=$require_release_toolchains -DRUN_WINDOWS_MODULES=$run_windows_modules \
-  -DRUN_OTHER_PROCESSORS=$run_other_processors "${clang[@]}" "${numpy2[@]}"
+  -DRUN_OTHER_PROCESSORS=$run_other_processors -DTEST_ON_A_BARE_DEBIAN=$bare_debian "${clang[@]}" \
+  "${numpy2[@]}"
 case "$mode" in
   demo)
     cmake --build build -j "$jobs" --target demo
