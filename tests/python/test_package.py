@@ -23,10 +23,19 @@ def test_the_version_is_the_projects(library):
 
 
 def test_the_functions_are_the_module_list():
+    """The public names: each module's function in the list's order, then the result types of
+    those that return several outputs, each where pickle finds it."""
     assert MODULES, "LEGENDREMODES_MODULES names no module (CTest sets it)"
-    assert legendremodes.__all__ == MODULES
+    assert legendremodes.__all__[:len(MODULES)] == MODULES
     for name in MODULES:
-        assert callable(getattr(legendremodes, name))
+        assert inspect.isfunction(getattr(legendremodes, name))
+    results = [getattr(extension, f"{name}_result", None) for name in MODULES]
+    results = [result for result in results if result is not None]
+    assert results, "no module returns several outputs"
+    assert legendremodes.__all__[len(MODULES):] == [result.__name__ for result in results]
+    for result in results:
+        assert getattr(legendremodes, result.__name__) is result
+        assert (result.__module__, result.__qualname__) == ("legendremodes", result.__name__)
 
 
 @pytest.mark.parametrize("name", MODULES)
