@@ -337,3 +337,17 @@ def layout_params(shape, seed):
     rng = np.random.default_rng(seed)
     values = random_values(rng, shape)
     return [pytest.param(array, id=name) for name, array in layouts(values)]
+
+
+def results_of(result):
+    """The arrays and scalars of a result, in a tuple: a named tuple's fields, or the one."""
+    return tuple(result) if isinstance(result, tuple) else (result,)
+
+
+def assert_same_results(got, want, what=""):
+    """The same result: the same type, and each of its arrays or scalars of the same type and
+    bits."""
+    assert type(got) is type(want), f"{what}: {type(got)} instead of {type(want)}"
+    for part, expected in zip(results_of(got), results_of(want), strict=True):
+        assert type(part) is type(expected), what
+        assert_same_bits(part, expected, what)

@@ -466,8 +466,9 @@ def mode_vector_gufunc_tests(module):
             for output, own in zip(outputs_of(module, result), module.outputs, strict=True):
                 assert output.shape == values.shape[:-1] + own
             assert_outputs(module, result, reference(library, values))
-            with pytest.raises(ValueError, match="dimension"):
-                call(values[None])
+            if most < numpy_axis_limit():
+                with pytest.raises(ValueError, match="dimension"):
+                    call(values[None])
 
         def test_two_threads_give_the_same_bits(self):
             values = random_values(np.random.default_rng(9), (2, 50000, modes))
