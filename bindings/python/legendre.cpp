@@ -57,8 +57,8 @@ bool read_degree(PyObject* object, int& degree) {
 // NumPy casts them (same_kind); the error NumPy would give otherwise.
 bool takes_table(PyObject* out, PyArrayObject* x, npy_intp columns) {
   if (!PyArray_Check(out)) {
-    PyErr_Format(PyExc_TypeError, "%s: out must be an array (numpy.ndarray); it is %s",
-                 module_name, Py_TYPE(out)->tp_name);
+    PyErr_Format(PyExc_TypeError, "%s: out must be an array (numpy.ndarray); it is %s", module_name,
+                 Py_TYPE(out)->tp_name);
     return false;
   }
   auto* table = reinterpret_cast<PyArrayObject*>(out);
@@ -160,8 +160,8 @@ bool fill(PyArrayObject* x, int degree, PyArrayObject* table) {
   if (columns == 0 || PyArray_SIZE(x) == 0) return true;
   // The table's column of degree 0, shaped as x, and both with their axes in the order of that
   // column's strides, largest first.
-  PyArrayObject* first = view_of(table, PyArray_BYTES(table), axes, PyArray_DIMS(table),
-                                 PyArray_STRIDES(table));
+  PyArrayObject* first =
+      view_of(table, PyArray_BYTES(table), axes, PyArray_DIMS(table), PyArray_STRIDES(table));
   if (first == nullptr) return false;
   const auto span = [first](npy_intp axis) {
     const npy_intp step = PyArray_STRIDE(first, static_cast<int>(axis));
@@ -179,11 +179,10 @@ bool fill(PyArrayObject* x, int degree, PyArrayObject* table) {
       reinterpret_cast<PyArrayObject*>(PyArray_Transpose(first, &permutation))};
   Py_DECREF(first);
   npy_uint32 operand_flags[2] = {NPY_ITER_READONLY, NPY_ITER_WRITEONLY | NPY_ITER_NO_BROADCAST};
-  NpyIter* iter =
-      operands[0] == nullptr || operands[1] == nullptr
-          ? nullptr
-          : NpyIter_MultiNew(2, operands, NPY_ITER_EXTERNAL_LOOP | NPY_ITER_REFS_OK, NPY_CORDER,
-                             NPY_NO_CASTING, operand_flags, nullptr);
+  NpyIter* iter = operands[0] == nullptr || operands[1] == nullptr
+                      ? nullptr
+                      : NpyIter_MultiNew(2, operands, NPY_ITER_EXTERNAL_LOOP | NPY_ITER_REFS_OK,
+                                         NPY_CORDER, NPY_NO_CASTING, operand_flags, nullptr);
   Py_XDECREF(operands[0]);
   Py_XDECREF(operands[1]);
   if (iter == nullptr) return false;
@@ -197,18 +196,19 @@ bool fill(PyArrayObject* x, int degree, PyArrayObject* table) {
   const npy_intp* run_length = NpyIter_GetInnerLoopSizePtr(iter);
   constexpr npy_intp size = sizeof(double);
   const npy_intp column_step = PyArray_STRIDE(table, axes);
-  const bool doubles = PyArray_TYPE(table) == NPY_DOUBLE && PyArray_ISNOTSWAPPED(table) &&
-                       PyArray_ISALIGNED(table);
-  // The pieces of a run that is not written in place: about half a megabyte of them.
-  const npy_intp piece = columns < (1 << 16) ? (1 << 16) / columns : 1;
+  const bool doubles =
+      PyArray_TYPE(table) == NPY_DOUBLE && PyArray_ISNOTSWAPPED(table) && PyArray_ISALIGNED(table);
+  // The pieces of a run that is not written in place: about four megabytes of them, so that a
+  // cast, which holds the GIL, takes it back seldom (each time after another thread's turn).
+  const npy_intp piece = columns < (1 << 19) ? (1 << 19) / columns : 1;
   double* pieces = nullptr;
   bool ok = true;
   PyThreadState* threads = PyEval_SaveThread();
   do {
     const npy_intp count = *run_length, row_step = run_steps[1];
     // (A run of one point has no stride of its own.)
-    const bool in_place = doubles && (row_step == size || count == 1) &&
-                          column_step % size == 0 && (columns == 1 || column_step / size >= count);
+    const bool in_place = doubles && (row_step == size || count == 1) && column_step % size == 0 &&
+                          (columns == 1 || column_step / size >= count);
     const Store store = in_place ? Store::in_place : doubles ? Store::at_strides : Store::cast;
     if (store != Store::in_place && pieces == nullptr) {
       pieces = static_cast<double*>(

@@ -283,7 +283,7 @@ def test_out_takes_the_table_in_any_layout_and_type(x, layout, library):
 def test_out_of_many_points_in_pieces_of_a_run(pieces, library):
     """Points past a small table's piece, into an out written through one: every point once."""
     degree = 40
-    x = np.random.default_rng(28).random(pieces * 70000 + 11)  # in [0, 1]: no float32 overflows
+    x = np.random.default_rng(28).random(pieces * 13000 + 11)  # in [0, 1]: no float32 overflows
     out = np.zeros(x.shape + (degree + 1,), dtype=np.float32)
     legendremodes.legendre(x, degree, out=out)
     assert np.array_equal(out, library_legendre(library, x, degree).astype(np.float32))
