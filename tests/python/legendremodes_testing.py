@@ -225,6 +225,19 @@ def share_another_thread_runs(call, tries=3):
     return best
 
 
+def peak_memory(call):
+    """The most memory that call() held at once as tracemalloc sees it (NumPy's arrays among
+    it), in bytes."""
+    import tracemalloc
+    tracemalloc.start()
+    try:
+        tracemalloc.reset_peak()
+        call()
+        return tracemalloc.get_traced_memory()[1]
+    finally:
+        tracemalloc.stop()
+
+
 def packed_field(values):
     """The same values as a field of packed records of 12 bytes (a double and a float): an
     array of doubles whose strides are no whole number of doubles, its data aligned."""

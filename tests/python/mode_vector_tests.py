@@ -19,8 +19,8 @@ import pytest
 import scipy.sparse
 
 from legendremodes_testing import (assert_no_reference_kept, assert_same_bits, in_two_threads,
-                                   layout_params, numpy_axis_limit, packed_field, random_values,
-                                   share_another_thread_runs)
+                                   layout_params, numpy_axis_limit, packed_field, peak_memory,
+                                   random_values, share_another_thread_runs)
 
 
 @dataclass(frozen=True)
@@ -158,6 +158,9 @@ def mode_vector_gufunc_tests(module):
 
     def reference(library, values):
         return library_outputs(library, module, values)
+
+    def outputs_bytes(vectors):
+        return sum(vectors * int(np.prod(own, dtype=np.int64)) * 8 for own in module.outputs)
 
     class ModeVectorGufuncTests:
         @pytest.mark.parametrize("values", layout_params((3, 5, modes + 3), seed=1) +
@@ -370,21 +373,12 @@ def mode_vector_gufunc_tests(module):
                 assert_same_bits(output, want)
 
         def test_only_the_entries_read_are_cast(self):
-            tracemalloc = pytest.importorskip("tracemalloc")
             vectors = 20000
             values = random_values(np.random.default_rng(14), (vectors, 4 * modes))
             values = values.astype(np.float32)
-            outputs_bytes = sum(vectors * int(np.prod(own, dtype=np.int64)) * 8
-                                for own in module.outputs)
-            tracemalloc.start()
-            try:
-                tracemalloc.reset_peak()
-                call(values)
-                peak = tracemalloc.get_traced_memory()[1]
-            finally:
-                tracemalloc.stop()
+            peak = peak_memory(lambda: call(values))
             # The outputs and the entries read as doubles: a quarter of a cast of all of them.
-            assert peak < outputs_bytes + vectors * modes * 8 * 5 // 4
+            assert peak < outputs_bytes(vectors) + vectors * modes * 8 * 5 // 4
 
         @pytest.mark.parametrize("shape", [(modes + 1,), (6, modes + 1), (2, 3, modes)])
         def test_packed_records_are_read_and_written_at_their_strides(self, shape, library):
@@ -480,22 +474,13 @@ def mode_vector_gufunc_tests(module):
         @pytest.mark.parametrize("layout", ["every other entry", "negative strides",
                                             "transposed"])
         def test_a_strided_input_is_not_copied(self, layout):
-            tracemalloc = pytest.importorskip("tracemalloc")
             vectors = 20000
             values = strided_vectors(np.random.default_rng(10), vectors, modes, layout)
             assert not values.flags.c_contiguous
-            outputs_bytes = sum(vectors * int(np.prod(own, dtype=np.int64)) * 8
-                                for own in module.outputs)
-            tracemalloc.start()
-            try:
-                tracemalloc.reset_peak()
-                call(values)
-                peak = tracemalloc.get_traced_memory()[1]
-            finally:
-                tracemalloc.stop()
+            peak, made = peak_memory(lambda: call(values)), outputs_bytes(vectors)
             # The outputs, and far less than a copy of the vectors (vectors * modes doubles)
             # on top.
-            assert outputs_bytes <= peak < outputs_bytes + vectors * modes * 8 // 4
+            assert made <= peak < made + vectors * modes * 8 // 4
 
         def test_the_documentation_states_the_shapes(self):
             doc = inspect.cleandoc(module.function.__doc__)  # as written, on any Python
