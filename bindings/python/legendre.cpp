@@ -145,8 +145,8 @@ bool fill_run(const char* x, npy_intp x_step, npy_intp count, int degree, PyArra
     const bool stored = into != nullptr && from != nullptr && PyArray_CopyInto(into, from) == 0;
     Py_XDECREF(into);
     Py_XDECREF(from);
+    *threads = PyEval_SaveThread();  // (the exception, where one is set, stays with the thread)
     if (!stored) return false;
-    *threads = PyEval_SaveThread();
   }
   return true;
 }

@@ -2,6 +2,8 @@
 library, the table's own layout, and errors."""
 import ctypes
 import math
+import subprocess
+import sys
 import time
 
 import numpy as np
@@ -383,3 +385,20 @@ def test_a_dask_array_is_refused_at_once_in_the_hosts_words(x, degree, error, sa
     assert str(raised.value).startswith("legendre: ") and says in str(raised.value)
     with pytest.raises(TypeError, match="^legendre: out= takes NumPy arrays"):
         legendremodes.legendre(da.zeros(2), 1, out=np.zeros((2, 2)))
+
+
+def test_a_cast_into_out_that_numpy_refuses_raises_its_error():
+    """float16 overflows: NumPy's cast warns, or raises under np.errstate, and the call returns
+    (in a process of its own, so that a call that would never return fails the test)."""
+    script = """
+import numpy as np, pytest, legendremodes
+x = np.full(300000, 3.0)
+out = np.zeros(x.shape + (31,), dtype=np.float16)
+with np.errstate(over="raise"):
+    with pytest.raises(FloatingPointError, match="overflow"):
+        legendremodes.legendre(x, 30, out=out)
+with pytest.warns(RuntimeWarning, match="overflow"):
+    legendremodes.legendre(x, 30, out=out)
+assert np.isinf(out[:, -1]).all() and (out[:, 0] == 1).all()
+"""
+    subprocess.run([sys.executable, "-c", script], check=True, timeout=120)
