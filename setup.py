@@ -101,7 +101,12 @@ class CMakeBuild(build_ext):
             numpy.append(f"-DNUMPY2_INCLUDE_DIR={os.environ['LEGENDREMODES_NUMPY2_INCLUDE_DIR']}")
         if os.environ.get("LEGENDREMODES_REQUIRE_NUMPY2_HEADERS") == "1":
             numpy.append("-DPYTHON_REQUIRE_NUMPY2_HEADERS=ON")
-        subprocess.run(["cmake", "-S", str(ROOT), "-B", str(build), "-DCMAKE_BUILD_TYPE=Release",
+        cmake = shutil.which("cmake")
+        if cmake is None:
+            sys.exit(f"building {NAME}-numpy from its sources needs CMake 3.25 or later, and no "
+                     "cmake is on PATH: install it (Debian: apt-get install cmake), with a C++20 "
+                     "compiler and Python's headers (python3-dev), and build again")
+        subprocess.run([cmake, "-S", str(ROOT), "-B", str(build), "-DCMAKE_BUILD_TYPE=Release",
                         "-DBUILD_TESTING=OFF", "-DBUILD_BENCHMARKS=OFF",
                         "-DBUILD_OCTAVE_MODULES=OFF", "-DBUILD_MATLAB_MODULES=OFF",
                         "-DBUILD_RELEASE_FILES=OFF", "-DPYTHON_PACKAGE_ONLY=ON",
@@ -109,7 +114,7 @@ class CMakeBuild(build_ext):
                         f"-DPython3_EXECUTABLE={sys.executable}",
                         f"-DCMAKE_CXX_FLAGS={prefix_maps}", *numpy], check=True)
         jobs = os.environ.get("CMAKE_BUILD_PARALLEL_LEVEL", str(min(8, os.cpu_count() or 1)))
-        subprocess.run(["cmake", "--build", str(build), "--target", "python_package",
+        subprocess.run([cmake, "--build", str(build), "--target", "python_package",
                         "--parallel", jobs], check=True)
         package = build / "python" / "package" / NAME
         if not (package / Path(self.get_ext_filename(ext.name)).name).is_file():

@@ -106,7 +106,7 @@ def legendre_table():
     ours, ref = side_by_side(lambda: legendremodes.legendre(x, degree),
                              lambda: legvander(2 * x - 1, degree), rounds=5)
     report(f"legendre(x, {degree}) on {points} points, against legvander(2 * x - 1, {degree}):",
-           ours, ref, "ms", 1e3)
+           ours, ref, "ms", 1e3, 0.3)
 
 
 def exact_tables(x, degree):

@@ -130,7 +130,7 @@ packages=(cmake make g++ pkg-config libgmp-dev octave octave-dev)
 # What the tests, the benchmarks and the Python package need besides.
 development_packages=(libgtest-dev libbenchmark-dev python3-numpy python3-scipy python3-dask
   python3-pytest python3-pip git python3-venv python3-dev python3-setuptools python3-wheel
-  python3-build)
+  python3-build python3-distributed mypy)
 release_packages=(g++-mingw-w64-i686 g++-mingw-w64-x86-64 zip texinfo)
 # Octave draws the demos' figures without a display through gnuplot, with these fonts.
 figure_packages=(gnuplot-nox fonts-dejavu-core fonts-freefont-otf)

@@ -3,6 +3,8 @@
 #define PYTHON_EXTENSION_INIT
 #include "bindings/python/extension.h"
 
+#include <stdio.h>
+
 #include "legendremodes.h"
 #include "modules/module_list.h"
 
@@ -31,25 +33,23 @@ bool is_real_numeric(PyArrayObject* input, const char* module, int position, con
 }
 
 bool holds_mode_vectors(PyArrayObject* input, const char* module, int position, const char* role,
-                        npy_intp modes) {
+                        npy_intp modes, int axis) {
   if (!is_real_numeric(input, module, position, role)) return false;
   const int axes = PyArray_NDIM(input);
+  if (axes > 0 && axis < 0) return true;
   calls::ArgumentView view{};
   view.is_double = view.is_numeric = true;
-  view.elements = axes > 0 ? static_cast<size_t>(PyArray_DIM(input, axes - 1)) : 1;
+  view.elements = axes > 0 ? static_cast<size_t>(PyArray_DIM(input, axis)) : 1;
   view.columns = view.elements;
   calls::Fault fault;
-  return calls::has_real_doubles(fault, module, view, position, role, static_cast<size_t>(modes)) ||
-         raise_fault(PyExc_ValueError, module, fault,
-                     axes > 0 ? " along its last axis" : " (it has no axes)");
-}
-
-bool cast_to_doubles(PyArrayObject*& array) {
-  if (PyArray_TYPE(array) == NPY_DOUBLE) return true;
-  PyObject* cast = PyArray_FromArray(array, PyArray_DescrFromType(NPY_DOUBLE), NPY_ARRAY_FORCECAST);
-  Py_DECREF(array);
-  array = reinterpret_cast<PyArrayObject*>(cast);
-  return cast != nullptr;
+  if (calls::has_real_doubles(fault, module, view, position, role, static_cast<size_t>(modes)))
+    return true;
+  char where[48] = " (it has no axes)";
+  if (axes > 0 && axis == axes - 1)
+    snprintf(where, sizeof where, " along its last axis");
+  else if (axes > 0)
+    snprintf(where, sizeof where, " along its axis %d", axis);
+  return raise_fault(PyExc_ValueError, module, fault, where);
 }
 
 PyObject* double_gufunc(PyUFuncGenericFunction* loop, int inputs, int outputs, const char* name,
@@ -67,31 +67,6 @@ PyObject* double_gufunc(PyUFuncGenericFunction* loop, int inputs, int outputs, c
   static void* no_data[] = {nullptr};
   return PyUFunc_FromFuncAndDataAndSignature(loop, no_data, types, 1, inputs, outputs, PyUFunc_None,
                                              name, doc, 0, signature);
-}
-
-namespace {
-
-// The keyword names of a call with out=, ("out",): made by the extension's init, whose import
-// fails where they cannot be made (and a later import tries again), so that every call finds
-// them made. Kept for the life of the process.
-PyObject* out_keywords = nullptr;
-
-// Makes them where no earlier init did; false with the exception set where that fails.
-bool make_out_keywords() {
-  if (out_keywords != nullptr) return true;
-  PyObject* out_name = PyUnicode_InternFromString("out");
-  if (out_name == nullptr) return false;
-  out_keywords = PyTuple_Pack(1, out_name);
-  Py_DECREF(out_name);
-  return out_keywords != nullptr;
-}
-
-}  // namespace
-
-PyObject* call_ufunc(PyObject* ufunc, PyArrayObject* input, PyObject* out) {
-  PyObject* args[] = {reinterpret_cast<PyObject*>(input), out};
-  if (out == nullptr || out == Py_None) return PyObject_Vectorcall(ufunc, args, 1, nullptr);
-  return PyObject_Vectorcall(ufunc, args, 1, out_keywords);
 }
 
 bool add_object(PyObject* module, const char* name, PyObject* value) {
@@ -130,7 +105,6 @@ PyModuleDef extension_definition = {
 PyObject* make_extension() {
   import_array1(nullptr);
   import_umath1(nullptr);
-  if (!python_extension::make_out_keywords()) return nullptr;
   PyObject* extension = PyModule_Create(&extension_definition);
   if (extension == nullptr) return nullptr;
   bool ok = python_extension::add_object(extension, "library_version",

@@ -46,14 +46,11 @@ PyArrayObject* as_array(PyObject* object);
 // NumPy casts it: a TypeError in the hosts' words otherwise (complex, objects, strings, ...).
 bool is_real_numeric(PyArrayObject* input, const char* module, int position, const char* role);
 
-// The same, and the last axis holds at least `modes` values (a ValueError otherwise).
+// The same, and where `axis` names one of the input's axes, at least `modes` values along it (a
+// ValueError otherwise, which names the axis); an input without axes holds one value, whatever
+// `axis` says. axis < 0: the kind of values alone.
 bool holds_mode_vectors(PyArrayObject* input, const char* module, int position, const char* role,
-                        npy_intp modes);
-
-// Replaces an array of another real type by its values cast to doubles, as NumPy casts them
-// (float64 arrays, of any byte order and strides, are left to the ufunc); false with the
-// exception set, and the reference given up, where that fails.
-bool cast_to_doubles(PyArrayObject*& array);
+                        npy_intp modes, int axis);
 
 // The hosts and the C library report no floating-point exceptions (a NaN entry meets ordered
 // comparisons, and the exact fallback may overflow on its way to a finite result): a loop
@@ -78,10 +75,6 @@ inline bool loop_has_mode_vectors(npy_intp entries, int modes, const char* modul
 // A generalized ufunc over doubles alone, named after its module, with one inner loop.
 PyObject* double_gufunc(PyUFuncGenericFunction* loop, int inputs, int outputs, const char* name,
                         const char* doc, const char* signature);
-
-// The ufunc called as ufunc(input) or ufunc(input, out=out) when out is not None (the keyword
-// names of the latter made by the extension's init, whose import fails where it cannot).
-PyObject* call_ufunc(PyObject* ufunc, PyArrayObject* input, PyObject* out);
 
 // The most axes an array may have under the NumPy that the extension runs with: 32 before
 // NumPy 2 and 64 from it. NumPy 2's headers say 64 in NPY_MAXDIMS whichever NumPy they target,

@@ -1,9 +1,11 @@
 // The Python glue of a module of the mode-vector form, over its signature: a generalized ufunc
 // over mode vectors, (n)->(c),... with one core output a returned output (those but the constant
 // one; an output of one value has none, "()"), whose loop reads each vector's first modes
-// entries at any byte strides; and <module>(p, out), which checks p as the hosts check it and
-// gives the outputs (several as the signature's named tuple). Each such module's registration is
-// one call of register_mode_vectors, written by the build from mode_vector.cpp.in.
+// entries at any byte strides; <module>_check, the hosts' checks of an array of mode vectors
+// along a given axis; and <module>_plain, the plain call (one vector or a matrix of them, of
+// doubles) without the ufunc's own cost. The package's function over them, with every keyword of
+// a generalized ufunc, is written once too (bindings/python/mode_vector.py). Each such module's
+// registration is one call of register_in, written by the build from mode_vector.cpp.in.
 #ifndef BINDINGS_PYTHON_MODE_VECTORS_H
 #define BINDINGS_PYTHON_MODE_VECTORS_H
 
@@ -123,37 +125,45 @@ struct ModeVectors {
     return returned_outputs(output);
   }
 
-  static bool is_plain_matrix(PyArrayObject* p, PyObject* out) {
+  // One vector or a matrix of them, of doubles of this machine's byte order at strides of whole
+  // doubles (the plain call, which outputs_of_doubles takes as it is).
+  static bool is_plain_matrix(PyArrayObject* p) {
     const int axes = PyArray_NDIM(p);
-    return (out == nullptr || out == Py_None) && (axes == 1 || axes == 2) &&
-           PyArray_TYPE(p) == NPY_DOUBLE && PyArray_ISNOTSWAPPED(p) &&
+    return (axes == 1 || axes == 2) && PyArray_TYPE(p) == NPY_DOUBLE && PyArray_ISNOTSWAPPED(p) &&
            strides_in_doubles(PyArray_BYTES(p), PyArray_STRIDE(p, 0)) &&
            strides_in_doubles(PyArray_BYTES(p), PyArray_STRIDE(p, axes - 1));
   }
 
-  // <module>(p, out): the outputs of every mode vector in p.
-  static PyObject* function(PyObject*, PyObject* const* args, Py_ssize_t nargs) {
-    if (nargs != 2)
-      return PyErr_Format(PyExc_TypeError, "%s takes %s and out", Signature::name,
-                          Signature::input);
-    PyArrayObject* p = as_array(args[0]);
-    if (p == nullptr) return nullptr;
-    if (!holds_mode_vectors(p, Signature::name, 1, Signature::input_role, Signature::modes) ||
-        !cast_to_doubles(p)) {
-      Py_XDECREF(p);
+  // <module>_plain(p): the outputs of p where it is a plain matrix (checked as the hosts check
+  // it); None for any other p, which the package's function gives to the ufunc.
+  static PyObject* plain(PyObject*, PyObject* given) {
+    if (!PyArray_Check(given)) Py_RETURN_NONE;
+    auto* p = reinterpret_cast<PyArrayObject*>(given);
+    if (!is_plain_matrix(p)) Py_RETURN_NONE;
+    if (!holds_mode_vectors(p, Signature::name, 1, Signature::input_role, Signature::modes,
+                            PyArray_NDIM(p) - 1))
       return nullptr;
+    return outputs_of_doubles(p);
+  }
+
+  // <module>_check(p, axis): None where the array p (or an array of its kind and shape) holds
+  // mode vectors along its axis `axis` (None: its kind of values alone), as the hosts check
+  // them; the hosts' error otherwise.
+  static PyObject* check(PyObject*, PyObject* const* args, Py_ssize_t nargs) {
+    if (nargs != 2 || !PyArray_Check(args[0]))
+      return PyErr_Format(PyExc_TypeError, "%s_check takes an array and an axis", Signature::name);
+    auto* p = reinterpret_cast<PyArrayObject*>(args[0]);
+    int axis = -1;
+    if (args[1] != Py_None) {
+      const long given = PyLong_AsLong(args[1]);
+      if (given == -1 && PyErr_Occurred()) return nullptr;
+      if (given < 0 || given >= PyArray_NDIM(p))
+        return PyErr_Format(PyExc_ValueError, "%s_check: no axis %ld", Signature::name, given);
+      axis = static_cast<int>(given);
     }
-    PyObject* result =
-        is_plain_matrix(p, args[1]) ? outputs_of_doubles(p) : call_ufunc(ufunc, p, args[1]);
-    Py_DECREF(p);
-    if (result == nullptr || returned == 1) return result;
-    PyObject* output[returned];
-    if (PyTuple_CheckExact(result)) {
-      for (int r = 0; r < returned; ++r) output[r] = Py_NewRef(PyTuple_GET_ITEM(result, r));
-      Py_DECREF(result);
-      return returned_outputs(output);
-    }
-    return result;
+    if (!holds_mode_vectors(p, Signature::name, 1, Signature::input_role, Signature::modes, axis))
+      return nullptr;
+    Py_RETURN_NONE;
   }
 
   // The named tuple of the outputs, named after them.
@@ -181,9 +191,11 @@ struct ModeVectors {
   static inline PyUFuncGenericFunction loops[] = {loop};
   static inline char doc[160];
   static inline char signature[160];
+  static inline char plain_name[96], check_name[96];
   static inline PyMethodDef methods[] = {
-      {Signature::name, reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(function)),
-       METH_FASTCALL, doc},
+      {plain_name, plain, METH_O, "The outputs of a plain matrix of mode vectors, else None"},
+      {check_name, reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(check)),
+       METH_FASTCALL, "The hosts' checks of mode vectors along an axis"},
       {nullptr, nullptr, 0, nullptr},
   };
 
@@ -195,8 +207,10 @@ struct ModeVectors {
           rows ? snprintf(signature + length, sizeof signature - length, "%s(%d)", r > 0 ? "," : "",
                           columns)
                : snprintf(signature + length, sizeof signature - length, "%s()", r > 0 ? "," : ""));
-    snprintf(doc, sizeof doc, "%s(%s, out): see %s.%s", Signature::name, Signature::input,
-             PACKAGE_NAME, Signature::name);
+    snprintf(doc, sizeof doc, "%s(%s, /, out=None, **kwargs): see %s.%s", Signature::name,
+             Signature::input, PACKAGE_NAME, Signature::name);
+    snprintf(plain_name, sizeof plain_name, "%s_plain", Signature::name);
+    snprintf(check_name, sizeof check_name, "%s_check", Signature::name);
     ufunc = double_gufunc(loops, 1, returned, Signature::name, doc, signature);
     if (ufunc == nullptr) return false;
     Py_INCREF(ufunc);
@@ -207,16 +221,22 @@ struct ModeVectors {
     ok = ok && add_object(extension, name, PyLong_FromLong(Signature::modes));
     snprintf(name, sizeof name, "%s_columns", Signature::name);
     ok = ok && add_object(extension, name, PyLong_FromLong(columns));
+    snprintf(name, sizeof name, "%s_input", Signature::name);
+    ok = ok && add_object(extension, name, PyUnicode_FromString(Signature::input));
     if (ok && Signature::constant_output >= 0) {
       snprintf(name, sizeof name, "%s_constant", Signature::name);
       ok = add_object(extension, name, PyFloat_FromDouble(Signature::constant_value));
     }
+    // The result type by its own name and as <module>_result (None where one array is
+    // returned), so that the package's function finds it by the module's name.
     if (ok && returned > 1) {
       result_type = make_result_type();
       if (result_type == nullptr) return false;
       Py_INCREF(result_type);
       ok = add_object(extension, Signature::result_type, result_type);
     }
+    snprintf(name, sizeof name, "%s_result", Signature::name);
+    ok = ok && add_object(extension, name, Py_NewRef(returned > 1 ? result_type : Py_None));
     return ok && PyModule_AddFunctions(extension, methods) == 0;
   }
 };

@@ -2,6 +2,9 @@
 library, the table's own layout, and errors."""
 import ctypes
 import math
+import subprocess
+import sys
+import time
 
 import numpy as np
 import pytest
@@ -9,8 +12,9 @@ import scipy.sparse
 
 import legendremodes
 from legendremodes import _legendremodes as extension
-from legendremodes_testing import (assert_same_bits, host_array, host_calls, in_two_threads,
-                                   layouts, library, stored_values)
+from legendremodes_testing import (assert_no_reference_kept, assert_same_bits, host_array,
+                                   host_calls, in_two_threads, layouts, library, numpy_axis_limit,
+                                   packed_field, share_another_thread_runs, stored_values)
 
 assert library  # a fixture, used by name below
 
@@ -64,14 +68,12 @@ def test_host_calls(call, library):
         with pytest.raises(TypeError, match=r"^legendre: input 2 \(degree N\) must be an integer"):
             legendremodes.legendre(x, degree)
         return
-    if degree < 0:
-        with pytest.raises(ValueError, match=r"^legendre: input 2 \(degree N\) must be at least 0"):
-            legendremodes.legendre(x, degree)
-        return
     if mnemonic == "badDegree":
+        # The hosts' words, with the degree as Python was given it: an integer.
         with pytest.raises(ValueError) as raised:
             legendremodes.legendre(x, degree)
-        assert str(raised.value) == "legendre: " + call.message
+        assert str(raised.value) == ("legendre: " + call.message.rpartition("got ")[0] +
+                                     f"got {degree}")
         return
     points = call.inputs[0]
     if mnemonic == "notRealDouble" and (points.complex or points.sparse or
@@ -156,19 +158,6 @@ def test_a_strided_input_is_not_copied():
     assert table_bytes <= peak < table_bytes + points * 8 // 4
 
 
-def numpy_axis_limit():
-    """The most axes an array may have under the NumPy that runs the tests (32 before NumPy 2, 64
-    from it), found by making arrays rather than from its version."""
-    axes = 1
-    while axes < 1000:
-        try:
-            np.empty((1,) * (axes + 1))
-        except ValueError:
-            return axes
-        axes += 1
-    raise AssertionError("NumPy made an array of 1000 axes")
-
-
 def test_x_may_have_one_axis_fewer_than_numpy_allows(library):
     # The table's extra axis, within the limit of the NumPy that runs (whatever NumPy's headers
     # the extension was built against): x of one axis fewer works, contiguous or strided, and x
@@ -186,23 +175,22 @@ def test_x_may_have_one_axis_fewer_than_numpy_allows(library):
     assert str(raised.value) == f"legendre: x may have at most {limit - 1} axes"
 
 
-@pytest.mark.parametrize("degree", [-1, -5, -2**70])
-def test_negative_degrees_are_refused(degree):
-    with pytest.raises(ValueError) as raised:
-        legendremodes.legendre([0.5], degree)
-    assert str(raised.value) == (f"legendre: input 2 (degree N) must be at least 0, for a table "
-                                 f"of N + 1 columns; got {degree}")
-
-
-@pytest.mark.parametrize("degree", [extension.legendre_largest_degree + 1, 2**40, 2**100,
-                                    2**2000])
+@pytest.mark.parametrize("degree", [-2, -5, -2**70, extension.legendre_largest_degree + 1,
+                                    2**40, 2**63, 2**100, 2**2000])
 def test_degrees_beyond_the_hosts_are_refused_in_their_words(degree):
     with pytest.raises(ValueError) as raised:
         legendremodes.legendre([0.5], degree)
-    said = str(raised.value)
-    assert said.startswith("legendre: input 2 (degree N) must be finite with -2 < N < 2^31 - 1;")
-    shown = said.rpartition("got ")[2]
-    assert float(shown) == (float(degree) if degree < 2**1000 else math.inf)
+    assert str(raised.value) == ("legendre: input 2 (degree N) must be finite with -2 < N < "
+                                 f"2^31 - 1; got {degree}")
+
+
+def test_degree_minus_one_gives_a_table_without_columns():
+    # As the hosts give one for every N of -2 < N < 0: trunc(N + 1) = 0 columns.
+    for x in (np.zeros((3, 4)), 0.5, []):
+        table = legendremodes.legendre(x, -1)
+        assert table.shape == np.shape(x) + (0,) and table.dtype == np.float64
+    out = np.zeros((2, 0), dtype=np.float32)
+    assert legendremodes.legendre([0.5, 1], np.int8(-1), out=out) is out
 
 
 def test_the_largest_degree_is_the_hosts():
@@ -251,5 +239,166 @@ def test_two_threads_give_the_same_bits():
 def test_the_documentation_states_the_degrees():
     largest = extension.legendre_largest_degree
     assert largest + 1 == 2**31 - 1
-    assert "0 <= N < 2**31 - 1" in legendremodes.legendre.__doc__
+    assert "-2 < N < 2**31 - 1" in legendremodes.legendre.__doc__
     assert "np.shape(x) + (N + 1,)" in legendremodes.legendre.__doc__
+
+
+def out_tables(shape):
+    """Arrays of the table's shape in unlike layouts and types, by name."""
+    # The degree axis outermost and the points' axes reversed in memory.
+    memory = (len(shape) - 1,) + tuple(reversed(range(len(shape) - 1)))
+    return {
+        "C order": lambda: np.zeros(shape),
+        "Fortran order": lambda: np.zeros(shape, order="F"),
+        "degree first, as legendre lays it out": lambda: np.moveaxis(
+            np.zeros(shape[-1:] + shape[:-1]), 0, -1),
+        "degree first, the points reversed": lambda: np.zeros(
+            tuple(shape[a] for a in memory)).transpose(np.argsort(memory)),
+        "every other element": lambda: np.zeros(tuple(2 * n for n in shape))[
+            tuple(slice(1, None, 2) for _ in shape)],
+        "negative strides": lambda: np.flip(np.zeros(shape)),
+        "packed records": lambda: packed_field(np.zeros(shape)),
+        "big-endian": lambda: np.zeros(shape, dtype=">f8"),
+        "float32": lambda: np.zeros(shape, dtype=np.float32),
+        "long double": lambda: np.zeros(shape, dtype=np.longdouble),
+        "complex": lambda: np.zeros(shape, dtype=complex),
+    }
+
+
+@pytest.mark.parametrize("layout", list(out_tables((1, 1))))
+@pytest.mark.parametrize("x", [point_values((5, 6, 7), 26), point_values(40, 27)[::-3],
+                               np.float64(0.3)], ids=["3 axes", "strided row", "scalar"])
+def test_out_takes_the_table_in_any_layout_and_type(x, layout, library):
+    degree = 9
+    out = out_tables(np.shape(x) + (degree + 1,))[layout]()
+    before = out.copy()
+    assert legendremodes.legendre(x, degree, out=out) is out
+    want = library_legendre(library, x, degree)
+    if out.dtype == np.float64:
+        assert_same_bits(out.astype(np.float64), want, layout)
+    else:
+        assert np.array_equal(out, want.astype(out.dtype)), layout
+    assert not np.array_equal(out, before)
+
+
+@pytest.mark.parametrize("pieces", [1, 3])
+def test_out_of_many_points_in_pieces_of_a_run(pieces, library):
+    """Points past a small table's piece, into an out written through one: every point once."""
+    degree = 40
+    x = np.random.default_rng(28).random(pieces * 13000 + 11)  # in [0, 1]: no float32 overflows
+    out = np.zeros(x.shape + (degree + 1,), dtype=np.float32)
+    legendremodes.legendre(x, degree, out=out)
+    assert np.array_equal(out, library_legendre(library, x, degree).astype(np.float32))
+    doubles = np.zeros(x.shape + (degree + 1,))
+    legendremodes.legendre(x, degree, out=doubles)
+    assert_same_bits(doubles, library_legendre(library, x, degree))
+
+
+def test_out_may_share_memory_with_the_points(library):
+    # The points are a column of the table they are written into: read before it is written.
+    table = np.zeros((50, 4))
+    table[:, 1] = point_values(50, 29)
+    want = library_legendre(library, table[:, 1].copy(), 3)
+    legendremodes.legendre(table[:, 1], 3, out=table)
+    assert_same_bits(table, want)
+
+
+@pytest.mark.parametrize("out, error, says", [
+    (np.zeros((3, 4)), ValueError, "out must have the table's shape, x.shape + (N + 1,) = (3,) + "
+                                   "(3,); it has (3, 4)"),
+    (np.zeros((3,)), ValueError, "it has (3,)"),
+    (np.zeros((3, 3), dtype=np.int64), TypeError, "cannot cast the table from dtype('float64') "
+                                                  "to out's dtype('int64')"),
+    (np.zeros((3, 3), dtype=bool), TypeError, "to out's dtype('bool')"),
+    ([[0.0] * 3] * 3, TypeError, "out must be an array (numpy.ndarray); it is list"),
+    (np.broadcast_to(np.zeros(3), (3, 3)), ValueError, "read-only"),
+], ids=["shape", "axes", "integers", "bools", "list", "read-only"])
+def test_out_may_be_wrong(out, error, says):
+    with pytest.raises(error) as raised:
+        legendremodes.legendre([0, 0.5, 1], 2, out=out)
+    assert says in str(raised.value)
+    if isinstance(out, np.ndarray) and out.flags.writeable:
+        assert not out.any()
+
+
+def test_no_reference_is_kept():
+    x = point_values((30, 4), 30)
+    for given in (x, x[::2], x.astype(np.float32), packed_field(x), x.tolist(), np.float64(0.5)):
+        assert_no_reference_kept(legendremodes.legendre, given, 5)
+    for out in (np.zeros((30, 4, 6)), np.zeros((30, 4, 6), dtype=np.float32)):
+        assert_no_reference_kept(lambda p, o: legendremodes.legendre(p, 5, out=o), x, out)
+
+
+def test_packed_records_are_read_at_their_strides(library):
+    x = point_values((40, 3), 31)
+    assert_same_bits(legendremodes.legendre(packed_field(x), 6), library_legendre(library, x, 6))
+    assert_same_bits(legendremodes.legendre(packed_field(x)[:, 1], 6),
+                     library_legendre(library, x[:, 1], 6))
+
+
+@pytest.mark.parametrize("into", ["a new table", "out", "a float32 out"])
+def test_a_fill_lets_other_threads_run(into):
+    """The GIL released while the table is filled: another thread runs meanwhile."""
+    points = 50000
+    while True:
+        x = point_values(points, 32)
+        out = {"a new table": None, "out": np.zeros((points, 21)),
+               "a float32 out": np.zeros((points, 21), dtype=np.float32)}[into]
+        start = time.perf_counter()
+        legendremodes.legendre(x, 20, out=out)
+        if time.perf_counter() - start > 0.05:
+            break
+        points *= 4
+    assert share_another_thread_runs(lambda: legendremodes.legendre(x, 20, out=out)) > 0.3
+
+
+def test_a_dask_array_stays_lazy_chunk_by_chunk(library):
+    da = pytest.importorskip("dask.array")
+    x = point_values((9, 4), 33)
+    computed = []
+
+    def chunk(block):
+        if block.size:  # not dask's look at its type
+            computed.append(block.shape)
+        return block
+
+    lazy = legendremodes.legendre(da.from_array(x, chunks=(4, 3)).map_blocks(chunk, dtype=float),
+                                  7)
+    assert isinstance(lazy, da.Array) and computed == []
+    assert lazy.chunks == ((4, 4, 1), (3, 1), (8,))
+    assert_same_bits(lazy.compute(scheduler="synchronous"), library_legendre(library, x, 7))
+    assert sorted(computed) == sorted([(4, 3), (4, 1)] * 2 + [(1, 3), (1, 1)])
+    assert_same_bits(legendremodes.legendre(da.from_array(np.float64(0.25)), 2).compute(),
+                     library_legendre(library, 0.25, 2))
+
+
+@pytest.mark.parametrize("x, degree, error, says", [
+    (np.zeros(3, dtype=complex), 2, TypeError, "input 1 (points x) must be a real, full double "
+                                               "array; it is complex"),
+    (np.zeros(3), -2, ValueError, "got -2"),
+    (np.zeros(3), 2.0, TypeError, "input 2 (degree N) must be an integer"),
+], ids=["complex", "degree", "float degree"])
+def test_a_dask_array_is_refused_at_once_in_the_hosts_words(x, degree, error, says):
+    da = pytest.importorskip("dask.array")
+    with pytest.raises(error) as raised:
+        legendremodes.legendre(da.from_array(x), degree)
+    assert str(raised.value).startswith("legendre: ") and says in str(raised.value)
+    with pytest.raises(TypeError, match="^legendre: out= takes NumPy arrays"):
+        legendremodes.legendre(da.zeros(2), 1, out=np.zeros((2, 2)))
+
+
+def test_a_cast_into_out_that_numpy_refuses_raises_its_error():
+    """float16 overflows: NumPy's cast warns, or raises under np.errstate, and the call returns
+    (in a process of its own, so that a call that would never return fails the test)."""
+    script = """
+import numpy as np, pytest, legendremodes
+x = np.full(300000, 3.0)
+out = np.zeros(x.shape + (31,), dtype=np.float16)
+with np.errstate(over="raise"):
+    with pytest.raises(FloatingPointError, match="overflow"):
+        legendremodes.legendre(x, 30, out=out)
+with pytest.warns(RuntimeWarning, match="overflow"):
+    legendremodes.legendre(x, 30, out=out)
+assert np.isinf(out[:, -1]).all() and (out[:, 0] == 1).all()
+"""
+    subprocess.run([sys.executable, "-c", script], check=True, timeout=120)

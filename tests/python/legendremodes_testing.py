@@ -4,7 +4,10 @@ as NumPy or SciPy objects, the C library through ctypes, and layouts of the same
 import ctypes
 import os
 import struct
+import sys
 import threading
+import time
+import weakref
 from dataclasses import dataclass, field
 
 import numpy as np
@@ -192,6 +195,90 @@ def in_two_threads(function, inputs):
     return results
 
 
+def share_another_thread_runs(call, tries=3):
+    """How much of its time a pure-Python thread runs while call() runs, against what it runs
+    while this thread sleeps as long, measured side by side in one run: near 1 where call
+    releases the GIL for its work, near 0 where it holds it. The best of `tries` rounds (the
+    machine may be busy in one)."""
+    counted = [0]
+    stop = threading.Event()
+
+    def count():
+        while not stop.is_set():
+            counted[0] += 1
+
+    thread = threading.Thread(target=count)
+    thread.start()
+    best = 0.0
+    try:
+        time.sleep(0.02)
+        for _ in range(tries):
+            before, start = counted[0], time.perf_counter()
+            call()
+            elapsed, during = time.perf_counter() - start, counted[0] - before
+            before = counted[0]
+            time.sleep(elapsed)
+            best = max(best, during / max(counted[0] - before, 1))
+    finally:
+        stop.set()
+        thread.join()
+    return best
+
+
+def peak_memory(call):
+    """The most memory that call() held at once as tracemalloc sees it (NumPy's arrays among
+    it), in bytes."""
+    import tracemalloc
+    tracemalloc.start()
+    try:
+        tracemalloc.reset_peak()
+        call()
+        return tracemalloc.get_traced_memory()[1]
+    finally:
+        tracemalloc.stop()
+
+
+def packed_field(values):
+    """The same values as a field of packed records of 12 bytes (a double and a float): an
+    array of doubles whose strides are no whole number of doubles, its data aligned."""
+    records = np.zeros(np.shape(values), dtype=np.dtype([("value", "<f8"), ("pad", "<f4")]))
+    records["value"] = values
+    field_ = records["value"]
+    assert field_.strides[-1] % 8 != 0 and field_.ctypes.data % 8 == 0
+    return field_
+
+
+def assert_no_reference_kept(call, *arguments):
+    """call(*arguments) keeps no reference to its arguments (their counts, and those of the
+    arrays of a tuple among them, are as before) and none to what it returns (a new array
+    goes when the caller lets it go, its base array too)."""
+    given = [a for argument in arguments
+             for a in (argument if isinstance(argument, tuple) else (argument,))]
+    before = [sys.getrefcount(argument) for argument in given]
+    result = call(*arguments)
+    arrays = [r for r in (result if isinstance(result, tuple) else (result,))
+              if isinstance(r, np.ndarray) and not any(r is a for a in given)]
+    gone = [weakref.ref(a) for a in arrays] + [weakref.ref(a.base) for a in arrays
+                                               if isinstance(a.base, np.ndarray)]
+    del result, arrays
+    after = [sys.getrefcount(argument) for argument in given]
+    assert after == before, "references to the arguments kept"
+    assert all(ref() is None for ref in gone), "a result kept alive"
+
+
+def numpy_axis_limit():
+    """The most axes an array may have under the NumPy that runs the tests (32 before NumPy 2, 64
+    from it), found by making arrays rather than from its version."""
+    axes = 1
+    while axes < 1000:
+        try:
+            np.empty((1,) * (axes + 1))
+        except ValueError:
+            return axes
+        axes += 1
+    raise AssertionError("NumPy made an array of 1000 axes")
+
+
 def bits(values):
     return np.ascontiguousarray(values, dtype=np.float64).view(np.uint64)
 
@@ -263,3 +350,17 @@ def layout_params(shape, seed):
     rng = np.random.default_rng(seed)
     values = random_values(rng, shape)
     return [pytest.param(array, id=name) for name, array in layouts(values)]
+
+
+def results_of(result):
+    """The arrays and scalars of a result, in a tuple: a named tuple's fields, or the one."""
+    return tuple(result) if isinstance(result, tuple) else (result,)
+
+
+def assert_same_results(got, want, what=""):
+    """The same result: the same type, and each of its arrays or scalars of the same type and
+    bits."""
+    assert type(got) is type(want), f"{what}: {type(got)} instead of {type(want)}"
+    for part, expected in zip(results_of(got), results_of(want), strict=True):
+        assert type(part) is type(expected), what
+        assert_same_bits(part, expected, what)

@@ -10,14 +10,17 @@ beside its own tests (its host calls, what its documentation says of it alone); 
 module, so that a module copied under a new name gets these tests from its copied test file."""
 import ctypes
 import inspect
-import re
+import pickle
+import time
 from dataclasses import dataclass
 
 import numpy as np
 import pytest
 import scipy.sparse
 
-from legendremodes_testing import assert_same_bits, in_two_threads, layout_params, random_values
+from legendremodes_testing import (assert_no_reference_kept, assert_same_bits, in_two_threads,
+                                   layout_params, numpy_axis_limit, packed_field, peak_memory,
+                                   random_values, share_another_thread_runs)
 
 
 @dataclass(frozen=True)
@@ -77,6 +80,45 @@ def outputs_of(module, result):
     return tuple(result)
 
 
+def outputs_of_dask(module, da, result):
+    """The outputs of a call on a dask array in a tuple, each a dask array, the result of the
+    module's type: its named tuple, or one array."""
+    outputs = outputs_of(module, result) if module.result_type is not None else (result,)
+    assert module.result_type is not None or isinstance(result, da.Array), type(result)
+    assert all(isinstance(output, da.Array) for output in outputs)
+    return outputs
+
+
+class SubclassOfArray(np.ndarray):
+    """An array type of a user's own, which subok= keeps or drops."""
+
+
+# Keyword cases (name, core axis, dtype of the vectors, keywords), the same for every module:
+# NumPy decides what each means, or that it refuses it.
+KEYWORD_CASES = [
+    ("none", -1, np.float64, {}),
+    ("axes, the vectors first", 0, np.float64, {"axes": "vectors first"}),
+    ("axes as integers", 1, np.float64, {"axes": "integers"}),
+    ("axis", 0, np.float64, {"axis": 0}),
+    ("axis negative", 1, np.float64, {"axis": -2}),
+    ("keepdims", -1, np.float64, {"keepdims": True}),
+    ("keepdims with axis", 0, np.float64, {"axis": 0, "keepdims": True}),
+    ("order F", -1, np.float64, {"order": "F"}),
+    ("order C of F input", -1, np.float64, {"order": "C", "fortran": True}),
+    ("order K of F input", -1, np.float64, {"fortran": True}),
+    ("dtype float64", -1, np.float32, {"dtype": np.float64}),
+    ("dtype float32", -1, np.float64, {"dtype": np.float32}),
+    ("signature", -1, np.int32, {"signature": "doubles"}),
+    ("casting no", -1, np.float32, {"casting": "no", "dtype": np.float64}),
+    ("casting safe of long doubles", -1, np.longdouble, {"casting": "safe",
+                                                          "dtype": np.float64}),
+    ("subok", -1, np.float64, {"subclass": True}),
+    ("subok False", -1, np.float64, {"subclass": True, "subok": False}),
+    ("axes and axis", 0, np.float64, {"axes": "vectors first", "axis": 0}),
+    ("an unknown keyword", -1, np.float64, {"bogus": 1}),
+]
+
+
 def assert_outputs(module, result, expected, what=""):
     for k, (actual, want) in enumerate(zip(outputs_of(module, result), expected, strict=True)):
         assert_same_bits(actual, want, f"{what} output {k}")
@@ -111,11 +153,14 @@ def mode_vector_gufunc_tests(module):
     bitwise the C library's."""
     modes, argument, count = module.modes, module.argument, len(module.outputs)
 
-    def call(values, out=None):
-        return module.function(values, out=out)
+    def call(values, out=None, **keywords):
+        return module.function(values, out=out, **keywords)
 
     def reference(library, values):
         return library_outputs(library, module, values)
+
+    def outputs_bytes(vectors):
+        return sum(vectors * int(np.prod(own, dtype=np.int64)) * 8 for own in module.outputs)
 
     class ModeVectorGufuncTests:
         @pytest.mark.parametrize("values", layout_params((3, 5, modes + 3), seed=1) +
@@ -231,15 +276,14 @@ def mode_vector_gufunc_tests(module):
                 "(" + ",".join(str(n) for n in own) + ")" for own in module.outputs)
             assert module.function.signature == module.ufunc.signature
 
-        def test_dask_apply_gufunc_over_chunks(self, library):
+        def test_dask_apply_gufunc_takes_the_signature_as_given(self, library):
             da = pytest.importorskip("dask.array")
             values = random_values(np.random.default_rng(8), (9, 4, modes))
             chunked = da.from_array(values, chunks=(2, 3, modes))
-            # dask names every core dimension: each fixed size as c<size>, its size given.
-            signature = re.sub(r"\d+", lambda size: f"c{size[0]}", module.function.signature)
-            sizes = {f"c{n}": n for own in module.outputs for n in own}
+            # dask takes each fixed size of the signature as a dimension's name, of that size.
+            sizes = {str(n): n for own in module.outputs for n in own}
             one = module.result_type is None
-            lazy = da.apply_gufunc(module.function, signature, chunked,
+            lazy = da.apply_gufunc(module.function, module.function.signature, chunked,
                                    output_dtypes=np.float64 if one else (np.float64,) * count,
                                    output_sizes=sizes)
             computed = (lazy.compute(scheduler="threads"),) if one else da.compute(
@@ -247,6 +291,178 @@ def mode_vector_gufunc_tests(module):
             assert len(computed) == count
             for output, want in zip(computed, reference(library, values), strict=True):
                 assert_same_bits(output, want)
+
+        def test_a_dask_array_stays_lazy_chunk_by_chunk(self, library):
+            da = pytest.importorskip("dask.array")
+            values = random_values(np.random.default_rng(11), (10, 3, modes + 4))
+            computed = []
+
+            def chunk(block):
+                if block.size:  # not dask's look at its type
+                    computed.append(block.shape)
+                return block
+
+            chunked = da.from_array(values, chunks=(4, 2, -1)).map_blocks(chunk,
+                                                                         dtype=values.dtype)
+            result = call(chunked)
+            lazy = outputs_of_dask(module, da, result)
+            assert computed == []
+            for output, own in zip(lazy, module.outputs, strict=True):
+                assert output.chunks == chunked.chunks[:-1] + tuple((n,) for n in own)
+            got = da.compute(*lazy, scheduler="synchronous")
+            assert sorted(computed) == sorted([(4, 2, modes + 4), (4, 1, modes + 4)] * 2 +
+                                              [(2, 2, modes + 4), (2, 1, modes + 4)])
+            for output, want in zip(got, reference(library, values[..., :modes]), strict=True):
+                assert_same_bits(output, want)
+
+        def test_a_dask_array_takes_the_keywords(self):
+            da = pytest.importorskip("dask.array")
+            values = random_values(np.random.default_rng(12), (modes + 1, 6, 2))
+            axes = [(0,)] + [(1,) if own else () for own in module.outputs]
+            lazy = outputs_of_dask(module, da, call(da.from_array(values, chunks=(5, 3, 1)),
+                                                    axes=axes, order="F"))
+            for output, want in zip(da.compute(*lazy), outputs_of(module, call(values, axes=axes)),
+                                    strict=True):
+                assert_same_bits(output, want)
+
+        @pytest.mark.parametrize("values, says", [
+            (np.zeros((4, modes - 1)), f"it holds {modes - 1} along its last axis"),
+            (np.zeros((4, modes), dtype=complex), "it is complex"),
+        ], ids=["short", "complex"])
+        def test_a_dask_array_is_refused_at_once_in_the_hosts_words(self, values, says):
+            da = pytest.importorskip("dask.array")
+            with pytest.raises((TypeError, ValueError)) as raised:
+                call(da.from_array(values, chunks=2))
+            assert str(raised.value).startswith(module.message_start) and says in str(raised.value)
+            with pytest.raises(TypeError, match=f"^{module.name}: out= takes NumPy arrays"):
+                call(da.zeros((2, modes)), out=np.zeros(2))
+
+        @pytest.mark.parametrize("case", KEYWORD_CASES, ids=[c[0] for c in KEYWORD_CASES])
+        def test_the_keywords_mean_what_they_mean_to_numpy(self, case):
+            """Each keyword of a generalized ufunc, as NumPy takes it: the function's results
+            have the bare ufunc's shapes, types, layouts and bits, and where NumPy refuses a
+            keyword, the function refuses it with NumPy's exception."""
+            _, core, dtype, keywords = case
+            keywords = dict(keywords)
+            shape = [3, 2, 2]
+            shape[core] = modes + 2
+            values = random_values(np.random.default_rng(13), tuple(shape)).astype(dtype)
+            if keywords.pop("subclass", False):
+                values = values.view(SubclassOfArray)
+            if keywords.pop("fortran", False):
+                values = np.asfortranarray(values)
+            if keywords.get("axes") == "vectors first":
+                keywords["axes"] = [(0,)] + [(0,) if own else () for own in module.outputs]
+            elif keywords.get("axes") == "integers":
+                keywords["axes"] = [core] + [0 for own in module.outputs if own]
+            if keywords.get("signature") == "doubles":
+                keywords["signature"] = "d->" + "d" * count
+            try:
+                expected = module.ufunc(values, **keywords)
+            except (TypeError, ValueError) as refused:
+                with pytest.raises(type(refused)):
+                    call(values, **keywords)
+                return
+            result = call(values, **keywords)
+            expected = expected if isinstance(expected, tuple) else (expected,)
+            for output, want in zip(outputs_of(module, result), expected, strict=True):
+                assert type(output) is type(want)
+                assert output.shape == want.shape and output.dtype == want.dtype
+                assert output.flags.c_contiguous == want.flags.c_contiguous
+                assert output.flags.f_contiguous == want.flags.f_contiguous
+                assert_same_bits(output, want)
+
+        def test_only_the_entries_read_are_cast(self):
+            vectors = 20000
+            values = random_values(np.random.default_rng(14), (vectors, 4 * modes))
+            values = values.astype(np.float32)
+            peak = peak_memory(lambda: call(values))
+            # The outputs and the entries read as doubles: a quarter of a cast of all of them.
+            assert peak < outputs_bytes(vectors) + vectors * modes * 8 * 5 // 4
+
+        @pytest.mark.parametrize("shape", [(modes + 1,), (6, modes + 1), (2, 3, modes)])
+        def test_packed_records_are_read_and_written_at_their_strides(self, shape, library):
+            values = random_values(np.random.default_rng(15), shape)
+            want = reference(library, values[..., :modes])
+            assert_outputs(module, call(packed_field(values)), want)
+            if len(shape) > 1:
+                out = tuple(packed_field(np.zeros(shape[:-1] + own)) for own in module.outputs)
+                call(values, out=out if module.result_type is not None else out[0])
+                for output, expected in zip(out, want, strict=True):
+                    assert_same_bits(output, expected)
+
+        def test_no_reference_is_kept(self):
+            values = random_values(np.random.default_rng(16), (5, modes + 1))
+            for given in (values, values[0], values.astype(np.float32), values.reshape(5, 1, -1),
+                          np.asfortranarray(values), packed_field(values)):
+                assert_no_reference_kept(call, given)
+            out = tuple(np.zeros((5,) + own) for own in module.outputs)
+            assert_no_reference_kept(lambda p, o: call(p, out=o), values,
+                                     out if module.result_type is not None else out[0])
+
+        @pytest.mark.parametrize("axes", [2, 3], ids=["a matrix", "a stack"])
+        def test_a_batch_lets_other_threads_run(self, axes):
+            """The GIL released for a batch's work: another thread runs meanwhile."""
+            vectors = 1000
+            while True:
+                values = random_values(np.random.default_rng(17), (vectors, modes))
+                values = values.reshape((2, -1, modes) if axes == 3 else values.shape)
+                start = time.perf_counter()
+                call(values)
+                if time.perf_counter() - start > 0.05:
+                    break
+                vectors *= 4
+            assert share_another_thread_runs(lambda: call(values)) > 0.3
+
+        def test_no_floating_point_warning_where_the_hosts_return_a_value(self, library):
+            """Entries whose terms overflow, underflow and meet infinities: the hosts return
+            their values without a word, and so does every path here under np.errstate that
+            raises on every floating-point exception."""
+            values = random_values(np.random.default_rng(18), (4, 3, modes + 1))
+            values[0] *= 1e200
+            values[1] *= 1e-200
+            values[1, 0, 0] = 5e-324
+            values[2, :, 1] = np.inf
+            values[2, 1, 2] = -np.inf
+            values[3, :, 0] = np.nan
+            want = reference(library, values[..., :modes])
+            with np.errstate(all="raise"):
+                assert_outputs(module, call(values), want, "a stack")
+                for k in range(len(values)):
+                    assert_outputs(module, call(values[k]), [w[k] for w in want], f"matrix {k}")
+                out = tuple(np.zeros(values.shape[:-1] + own) for own in module.outputs)
+                call(values, out=out if module.result_type is not None else out[0])
+            for output, expected in zip(out, want, strict=True):
+                assert_same_bits(output, expected, "out")
+
+        def test_results_pickle_as_they_are(self):
+            values = random_values(np.random.default_rng(19), (3, modes))
+            for result in (call(values), call(values[0]), call(values[None])):
+                again = pickle.loads(pickle.dumps(result))
+                assert type(again) is type(result)
+                assert_outputs(module, again, outputs_of(module, result))
+            assert pickle.loads(pickle.dumps(module.function)) is module.function
+
+        def test_the_most_axes_numpy_allows(self, library):
+            """NumPy counts the core axes of every operand against the most axes an array may
+            have: the function takes as many axes as the bare ufunc does, and refuses more in
+            NumPy's own words."""
+            most = 2
+            while most < numpy_axis_limit():
+                try:
+                    module.ufunc(np.zeros((1,) * most + (modes,)))
+                except ValueError:
+                    break
+                most += 1
+            values = random_values(np.random.default_rng(20), (2,) + (1,) * (most - 3) +
+                                   (3, modes))
+            result = call(values)
+            for output, own in zip(outputs_of(module, result), module.outputs, strict=True):
+                assert output.shape == values.shape[:-1] + own
+            assert_outputs(module, result, reference(library, values))
+            if most < numpy_axis_limit():
+                with pytest.raises(ValueError, match="dimension"):
+                    call(values[None])
 
         def test_two_threads_give_the_same_bits(self):
             values = random_values(np.random.default_rng(9), (2, 50000, modes))
@@ -258,22 +474,13 @@ def mode_vector_gufunc_tests(module):
         @pytest.mark.parametrize("layout", ["every other entry", "negative strides",
                                             "transposed"])
         def test_a_strided_input_is_not_copied(self, layout):
-            tracemalloc = pytest.importorskip("tracemalloc")
             vectors = 20000
             values = strided_vectors(np.random.default_rng(10), vectors, modes, layout)
             assert not values.flags.c_contiguous
-            outputs_bytes = sum(vectors * int(np.prod(own, dtype=np.int64)) * 8
-                                for own in module.outputs)
-            tracemalloc.start()
-            try:
-                tracemalloc.reset_peak()
-                call(values)
-                peak = tracemalloc.get_traced_memory()[1]
-            finally:
-                tracemalloc.stop()
+            peak, made = peak_memory(lambda: call(values)), outputs_bytes(vectors)
             # The outputs, and far less than a copy of the vectors (vectors * modes doubles)
             # on top.
-            assert outputs_bytes <= peak < outputs_bytes + vectors * modes * 8 // 4
+            assert made <= peak < made + vectors * modes * 8 // 4
 
         def test_the_documentation_states_the_shapes(self):
             doc = inspect.cleandoc(module.function.__doc__)  # as written, on any Python

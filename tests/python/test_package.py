@@ -3,6 +3,11 @@ its examples, and where it was imported from."""
 import doctest
 import inspect
 import os
+import pydoc
+import re
+import subprocess
+import sys
+from pathlib import Path
 
 import numpy as np
 import pytest
@@ -23,10 +28,19 @@ def test_the_version_is_the_projects(library):
 
 
 def test_the_functions_are_the_module_list():
+    """The public names: each module's function in the list's order, then the result types of
+    those that return several outputs, each where pickle finds it."""
     assert MODULES, "LEGENDREMODES_MODULES names no module (CTest sets it)"
-    assert legendremodes.__all__ == MODULES
+    assert legendremodes.__all__[:len(MODULES)] == MODULES
     for name in MODULES:
-        assert callable(getattr(legendremodes, name))
+        assert inspect.isfunction(getattr(legendremodes, name))
+    results = [getattr(extension, f"{name}_result", None) for name in MODULES]
+    results = [result for result in results if result is not None]
+    assert results, "no module returns several outputs"
+    assert legendremodes.__all__[len(MODULES):] == [result.__name__ for result in results]
+    for result in results:
+        assert getattr(legendremodes, result.__name__) is result
+        assert (result.__module__, result.__qualname__) == ("legendremodes", result.__name__)
 
 
 @pytest.mark.parametrize("name", MODULES)
@@ -51,8 +65,96 @@ def test_each_functions_examples_give_what_they_show(name):
     assert runner.tries >= 2
 
 
+def listed_functions():
+    """The package's list of its functions, from its docstring: name and summary, each
+    module's SUMMARY (its signature.cmake)."""
+    listing = legendremodes.__doc__.partition("Functions\n---------\n")[2]
+    return dict(re.findall(r"^(\w+)\n    (.+)$", listing, re.MULTILINE))
+
+
+def test_help_gives_each_function_its_own_summary():
+    listed = listed_functions()
+    assert list(listed) == MODULES
+    shown = pydoc.render_doc(legendremodes, renderer=pydoc.plaintext)
+    for name, summary in listed.items():
+        doc = inspect.cleandoc(getattr(legendremodes, name).__doc__)
+        assert doc.splitlines()[0] == summary + ".", name
+        # Under FUNCTIONS: its call, with every parameter, then that line.
+        call = f"{name}{inspect.signature(getattr(legendremodes, name))}"
+        assert f"\n    {call}\n        {summary}.\n" in shown, name
+
+
+# A user's file, typed as strictly as mypy checks: every result an array of doubles.
+TYPED_USE = """
+import numpy as np
+import numpy.typing as npt
+from legendremodes import EndSeries, endresid, endseries, legendre
+
+p = np.zeros(14)
+rows: EndSeries = endseries(p)
+A: npt.NDArray[np.float64] = rows.A
+B: npt.NDArray[np.float64] = endseries(np.eye(14, 5), axes=[(0,), (0,), (0,), (0,), (0,)]).B
+E = endresid(np.zeros((3, 16)), keepdims=True, casting="same_kind")
+table: npt.NDArray[np.float64] = legendre(np.linspace(0, 1, 5), 3)
+small: npt.NDArray[np.float32] = legendre([0.5], 2, out=np.zeros((1, 3), dtype=np.float32))
+signature: str = endseries.signature
+
+
+def total(values: npt.NDArray[np.float64]) -> float:
+    return float(values.sum() + E.sum())
+
+
+total(A + B.T[0] + table[:, 0] + small[0, 0])
+"""
+# What mypy must refuse, one fault a line after the first.
+MISTYPED_USE = """from legendremodes import endresid, endseries, legendre
+legendre([0.5], 2.5)
+endseries([0.0] * 14, casting="sometimes")
+rows: str = legendre([0.5], 2)
+endseries([0.0] * 14).E
+endresid([0.0] * 16, 0.5)
+"""
+
+
+def test_the_types_hold_under_mypy_strict(tmp_path):
+    typed, mistyped = tmp_path / "typed_use.py", tmp_path / "mistyped_use.py"
+    typed.write_text(TYPED_USE)
+    mistyped.write_text(MISTYPED_USE)
+    # The interpreter's search path as mypy's, the package's py.typed deciding that its types
+    # are read; a cache of its own, outside the tree.
+    checked = subprocess.run(
+        [sys.executable, "-m", "mypy", "--strict", "--python-executable", sys.executable,
+         "--cache-dir", str(tmp_path / "cache"), "--no-error-summary", "--show-error-codes",
+         typed.name, mistyped.name], cwd=tmp_path, capture_output=True, text=True)
+    said = checked.stdout + checked.stderr
+    assert not [line for line in said.splitlines() if line.startswith(typed.name)], said
+    faulty = {int(line.split(":")[1]) for line in said.splitlines()
+              if line.startswith(mistyped.name + ":") and ": error:" in line}
+    assert faulty == set(range(2, MISTYPED_USE.count("\n") + 1)), said
+
+
 def test_the_package_is_the_one_under_test():
     where = os.environ.get("LEGENDREMODES_EXPECTED_LOCATION")
     if not where:
         pytest.skip("LEGENDREMODES_EXPECTED_LOCATION is not set (CTest sets it)")
     assert os.path.realpath(legendremodes.__file__).startswith(os.path.realpath(where) + os.sep)
+
+
+def test_a_build_without_cmake_says_what_it_needs(tmp_path):
+    """The sources built by pip where no cmake is on PATH: a message that names CMake."""
+    source = Path(__file__).resolve().parents[2]
+    if not (source / "setup.py").is_file():
+        pytest.skip(f"no sources at {source}")
+    copy = tmp_path / "source"
+    subprocess.run(["bash", str(source / "scripts/copy_sources.sh"), str(source), str(copy)],
+                   check=True)
+    bare = tmp_path / "bin"  # a PATH without cmake (or anything else)
+    bare.mkdir()
+    built = subprocess.run(
+        [sys.executable, "-m", "pip", "wheel", "--no-build-isolation", "--no-index", "--no-deps",
+         "--wheel-dir", str(tmp_path / "wheels"), str(copy)],
+        env=dict(os.environ, PATH=str(bare)), capture_output=True, text=True)
+    assert built.returncode != 0
+    said = built.stdout + built.stderr
+    assert "needs CMake 3.25 or later, and no cmake is on PATH" in said, said
+    assert "Errno 2" not in said, said
