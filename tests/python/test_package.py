@@ -79,9 +79,14 @@ def test_help_gives_each_function_its_own_summary():
     for name, summary in listed.items():
         doc = inspect.cleandoc(getattr(legendremodes, name).__doc__)
         assert doc.splitlines()[0] == summary + ".", name
-        # Under FUNCTIONS: its call, with every parameter, then that line.
-        call = f"{name}{inspect.signature(getattr(legendremodes, name))}"
-        assert f"\n    {call}\n        {summary}.\n" in shown, name
+        # Under FUNCTIONS: its call, with every parameter (from Python 3.13 on pydoc writes a
+        # long one a parameter a line), then that line.
+        entry = shown[shown.index(f"\n    {name}("):]
+        call_end = entry.index(")\n") + 2
+        call = " ".join(entry[:call_end].split())
+        assert call.replace("( ", "(").replace(" )", ")") == (
+            f"{name}{inspect.signature(getattr(legendremodes, name))}"), name
+        assert entry[call_end:].startswith(f"        {summary}.\n"), name
 
 
 # A user's file, typed as strictly as mypy checks: every result an array of doubles.
