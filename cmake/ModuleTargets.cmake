@@ -58,6 +58,16 @@ function(add_module module)
   set_target_properties(${module}_mex_sources PROPERTIES MODULE_COMPUTE ${ARG_COMPUTE})
 endfunction()
 
+# module_computes(<out>): every module's compute target, in the order of MODULES.
+function(module_computes out)
+  set(computes)
+  foreach(module IN LISTS MODULES)
+    get_target_property(compute ${module}_mex_sources MODULE_COMPUTE)
+    list(APPEND computes ${compute})
+  endforeach()
+  set(${out} ${computes} PARENT_SCOPE)
+endfunction()
+
 # release_path(<source> <out>): where a source goes in a release file that carries sources, by
 # its path from the source root or, for what the build writes, from ${GENERATED_ROOT}: the same
 # path its includes name it by (every include is by such a path).

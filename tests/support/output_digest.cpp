@@ -1,9 +1,10 @@
 // One line that stands for every output bit of the compute routines over many inputs: 20,000
 // mode vectors drawn from a fixed sequence (magnitudes across the correctly rounded domain,
-// with zeros, signs and a few entries outside it), each through end_series, end_series_plain
-// and residual_estimate, and three Legendre tables. Two systems whose lines agree computed the
-// same bits; the line is printed as a 64-bit FNV-1a hash of every output double's bits, in a
-// fixed order.
+// with zeros, signs and a few entries outside it, where the plain sums are returned), each
+// through every mode-vector module of the module list, in its order, by its signature; and
+// three Legendre tables. Two systems whose lines agree computed the same bits; the line is
+// printed as a 64-bit FNV-1a hash of every output double's bits, in a fixed order.
+#include <algorithm>
 #include <cinttypes>
 #include <cmath>
 #include <cstdint>
@@ -12,9 +13,8 @@
 #include <random>
 #include <vector>
 
-#include "endresid/residual_estimate.h"
-#include "endseries/rounded_series.h"
-#include "legendre/legendre_table.h"
+#include "modules/module_list.h"
+#include "modules/module_signatures.h"
 
 namespace {
 
@@ -57,25 +57,45 @@ class Draws {
   std::mt19937_64 engine_{20270101};
 };
 
+// The entries a module of the mode-vector form reads; 0 for a module of a form of its own.
+template <class Signature>
+constexpr int modes_read() {
+  if constexpr (requires { Signature::modes; })
+    return Signature::modes;
+  else
+    return 0;
+}
+
+// Every output of a mode-vector module for the mode vector p; nothing for another form.
+template <class Signature>
+void add_outputs(Digest& digest, const double* p) {
+  if constexpr (requires { Signature::modes; }) {
+    double values[Signature::output_count][Signature::output_columns] = {};
+    double* outputs[Signature::output_count];
+    for (int i = 0; i < Signature::output_count; ++i) outputs[i] = values[i];
+    Signature::compute(outputs, p);
+    digest.add(&values[0][0], sizeof values / sizeof(double));
+  }
+}
+
+#define MODES_READ(module) modes_read<module##_signature>(),
+constexpr int most_modes = std::max({0, FOR_EACH_MODULE(MODES_READ)});
+#undef MODES_READ
+
 }  // namespace
 
 int main() {
   Digest digest;
   Draws draws;
-  double p[16];
+  double p[most_modes];
   for (int call = 0; call < 20000; ++call) {
     for (double& entry : p) entry = draws.entry();
-    EndSeriesValues rounded{}, plain{};
-    end_series(rounded.rows(), p);
-    end_series_plain(plain.rows(), p);
-    digest.add(&rounded.row[0][0], sizeof rounded.row / sizeof(double));
-    digest.add(&plain.row[0][0], sizeof plain.row / sizeof(double));
-    double error_measure = 0, constant = 0;
-    residual_estimate(&error_measure, &constant, p);
-    digest.add(error_measure);
-    digest.add(constant);
+#define ADD_OUTPUTS(module) add_outputs<module##_signature>(digest, p);
+    FOR_EACH_MODULE(ADD_OUTPUTS)
+#undef ADD_OUTPUTS
   }
-  // The unit interval, points beyond it, and a high degree.
+  // legendre, whose table takes its shape from its inputs: the unit interval, points beyond
+  // it, and a high degree.
   const int point_counts[] = {1001, 37, 64};
   const double degrees[] = {12, 5, 200};
   for (int table = 0; table < 3; ++table) {
