@@ -4,8 +4,8 @@
 // correctly rounded series. Every source with arithmetic includes this header first, so that
 // its compiler's own switch holds whatever the build's flags say; a compiler without one stops
 // the build.
-#ifndef HOST_FLOATING_POINT_H
-#define HOST_FLOATING_POINT_H
+#ifndef CALLS_FLOATING_POINT_H
+#define CALLS_FLOATING_POINT_H
 
 #if defined(__FAST_MATH__)
 #error "built with -ffast-math (or -Ofast): the results would not be the written arithmetic"

@@ -64,18 +64,6 @@ bool is_nonempty_real_numeric(Fault& fault, const char* module, const ArgumentVi
 bool has_real_doubles(Fault& fault, const char* module, const ArgumentView& input, int position,
                       const char* role, size_t needed);
 
-// The checks of a call usage = module(first, values) of `outputs` outputs whose second input is
-// a mode vector of at least `modes` real doubles (`role` names it). view_of(i) gives input i's
-// ArgumentView, asked only for inputs that exist; the first input is never looked at.
-template <class ViewOf>
-bool mode_vector_call_is_valid(const char* module, const char* usage, int outputs, const char* role,
-                               size_t modes, int nlhs, int nrhs, ViewOf view_of, Fault& fault) {
-  return arithmetic_is_unfused(fault, module) && has_inputs(fault, module, nrhs, 2, usage) &&
-         has_at_most_inputs(fault, module, nrhs, 2, usage) &&
-         has_outputs(fault, module, nlhs, outputs) &&
-         has_real_doubles(fault, module, view_of(1), 2, role, modes);
-}
-
 }  // namespace calls
 
 #endif

@@ -1,5 +1,5 @@
 // The checks of a call of the mode-vector form, [outputs] = module(first, p), for the signature
-// of any such module (<module>_signature, written from its signature.cmake): the same calls are
+// of any such module (<module>::signature, written from its signature.json): the same calls are
 // accepted and refused, with the same identifiers and messages, in every host.
 #ifndef CALLS_MODE_VECTOR_CALL_H
 #define CALLS_MODE_VECTOR_CALL_H
@@ -15,9 +15,12 @@ namespace calls {
 // filled in otherwise.
 template <class Signature, class ViewOf>
 bool check_mode_vector_call(int nlhs, int nrhs, ViewOf view_of, Fault& fault) {
-  return mode_vector_call_is_valid(Signature::name, Signature::usage, Signature::output_count,
-                                   Signature::input_role, Signature::modes, nlhs, nrhs, view_of,
-                                   fault);
+  const char* module = Signature::name;
+  return arithmetic_is_unfused(fault, module) &&
+         has_inputs(fault, module, nrhs, 2, Signature::usage) &&
+         has_at_most_inputs(fault, module, nrhs, 2, Signature::usage) &&
+         has_outputs(fault, module, nlhs, Signature::output_count) &&
+         has_real_doubles(fault, module, view_of(1), 2, Signature::input_role, Signature::modes);
 }
 
 }  // namespace calls

@@ -33,7 +33,7 @@ add_compile_options(${MODULE_SYMBOL_FLAGS})
 # tests/tests.cmake, which tests/CMakeLists.txt finds by folder).
 set(MODULE_PIECES
     CMakeLists.txt   # its compute target, and add_module(<m> ...)
-    signature.cmake  # its signature, which every binding reads (cmake/Signatures.cmake)
+    signature.json   # its signature, which every binding reads (cmake/Signatures.cmake)
     <m>.m            # its help (Texinfo), tests and %!demo, for every host
     <m>.py           # its Python function and its docstring
     tests/test_<m>.py          # its Python tests

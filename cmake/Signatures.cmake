@@ -1,105 +1,137 @@
-# Every module's signature, <module>/signature.cmake: one declaration of what its calls are, from
-# which every binding takes what it needs (as platforms/platforms.cmake is for the platforms).
-# Each field is a variable <module>_<FIELD>:
-#   FORM      mode_vector: [outputs] = <module>(first, <INPUT>), whose first input exists for the
-#             hosts' calling convention and is never read, and whose second is a mode vector;
+# Every module's signature, <module>/signature.json: one declaration of what its calls are, from
+# which every binding takes what it needs. It is plain JSON, so that a generator in any language
+# (a binding over the C library, a documentation tool) reads it as the build does. Its fields:
+#   about     a sentence for the reader of the file; nothing reads it
+#   form      "mode_vector": [outputs] = <module>(first, <input>), whose first input exists for
+#             the hosts' calling convention and is never read, and whose second is a mode vector;
 #             every binding is written once for this form (bindings/<binding>/mode_vector*).
 #             Any other form is the module's own: its <module>_call.h checks its calls, and each
 #             binding has a file of its own for it, bindings/<binding>/<module>.cpp.
-#   SUMMARY   what the function gives, in one line (help(package), the C header)
-#   CATEGORY  the heading it comes under in the Octave package's INDEX
+#   summary   what the function gives, in one line (help(package), the C header)
+#   category  the heading it comes under in the Octave package's INDEX
 # and, for the mode-vector form:
-#   INPUT     the name of the mode vector (p)
-#   MODES     the shape constant of how many of its values are read (end_series_modes)
-#   OUTPUTS   the outputs' names in order (A B C D); each output is one row
-#   COLUMNS   the shape constant, or the number, of each row's values
-#   CONSTANT  empty, or an output that is always the same and the constant of its value
-#   ROUTINE   the compute routine, void ROUTINE(double* const outputs[], const double* modes),
+#   input     the name of the mode vector ("p")
+#   modes     how many of its values are read: a number, or the name of a shape constant of the
+#             module's generated units (<module>/generated/shape_constants.cmake)
+#   outputs   the outputs' names in order (["A", "B", "C", "D"]); each output is one row
+#   columns   each row's values: a number or a shape constant, as modes
+#   constant  null, or {"output": <an output that is always the same>, "value": <the C++
+#             constant of its value>}
+#   routine   the compute routine, void routine(double* const outputs[], const double* modes),
 #             which writes every output (the constant one too)
-#   HEADER    the header declaring it and the constants, by its path from the source root
-#   RESULT    the Python type that names the outputs where more than one is returned
-# The build writes from it ${GENERATED_ROOT}/<module>/<module>_signature.h, the C++ form that
-# the bindings and tests read: the struct <module>_signature.
-set(SIGNATURE_FIELDS FORM SUMMARY CATEGORY)
-set(MODE_VECTOR_FIELDS INPUT MODES OUTPUTS COLUMNS CONSTANT ROUTINE HEADER RESULT)
+#   header    the header declaring it and the constants, by its path from the source root
+#   result    the Python type that names the outputs where more than one is returned, or null
+# Each field becomes the variable <module>_<FIELD> (upper case; a list for outputs, empty for
+# null; constant as the list "<output>;<value>"), and <module>_MODES_COUNT and
+# <module>_COLUMNS_COUNT hold the numbers. The build writes from it
+# ${GENERATED_ROOT}/<module>/<module>_signature.h, the C++ form that the bindings and tests read:
+# the struct <module>::signature (alias <module>_signature), from a template in calls/.
+set(SIGNATURE_FIELDS form summary category)
+set(MODE_VECTOR_FIELDS input modes outputs columns constant routine header result)
+
+# shape_count(<module> <value> <out>): <value> if it is a number, else the value of the module's
+# shape constant of that name.
+function(shape_count module value out)
+  if(NOT value MATCHES "^[0-9]+$")
+    set(constants ${SOURCE_ROOT}/${module}/generated/shape_constants.cmake)
+    if(EXISTS ${constants})
+      include(${constants})
+    endif()
+    if(NOT DEFINED ${value} OR NOT "${${value}}" MATCHES "^[0-9]+$")
+      message(FATAL_ERROR "${module}/signature.json: \"${value}\" is neither a number nor a "
+                          "shape constant of ${module}/generated/shape_constants.cmake")
+    endif()
+    set(value ${${value}})
+  endif()
+  set(${out} ${value} PARENT_SCOPE)
+endfunction()
 
 # read_signature(<module>): the module's signature variables, checked, in the caller's scope, and
 # its C++ form written. Also sets <module>_RETURNED, the outputs but the constant one.
 macro(read_signature module)
-  set(signature_file ${SOURCE_ROOT}/${module}/signature.cmake)
+  set(signature_file ${SOURCE_ROOT}/${module}/signature.json)
   if(NOT EXISTS ${signature_file})
-    message(FATAL_ERROR "${module}/ has no signature.cmake (cmake/Signatures.cmake says what it "
+    message(FATAL_ERROR "${module}/ has no signature.json (cmake/Signatures.cmake says what it "
                         "declares)")
   endif()
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${signature_file})
-  include(${signature_file})
+  file(READ ${signature_file} signature_json)
+  string(JSON signature_form ERROR_VARIABLE signature_error GET "${signature_json}" form)
+  if(signature_error)
+    message(FATAL_ERROR "${module}/signature.json: ${signature_error}")
+  endif()
   set(signature_fields ${SIGNATURE_FIELDS})
-  if(${module}_FORM STREQUAL "mode_vector")
+  if(signature_form STREQUAL "mode_vector")
     list(APPEND signature_fields ${MODE_VECTOR_FIELDS})
   endif()
   foreach(field IN LISTS signature_fields)
-    if(NOT DEFINED ${module}_${field})
-      message(FATAL_ERROR "${module}/signature.cmake sets no ${module}_${field}")
+    string(TOUPPER ${field} signature_variable)
+    string(JSON signature_type ERROR_VARIABLE signature_error TYPE "${signature_json}" ${field})
+    if(signature_error)
+      message(FATAL_ERROR "${module}/signature.json has no \"${field}\"")
+    endif()
+    set(${module}_${signature_variable})
+    if(signature_type STREQUAL "ARRAY")
+      string(JSON signature_length LENGTH "${signature_json}" ${field})
+      math(EXPR signature_last "${signature_length} - 1")
+      foreach(signature_index RANGE ${signature_last})
+        string(JSON signature_item GET "${signature_json}" ${field} ${signature_index})
+        list(APPEND ${module}_${signature_variable} ${signature_item})
+      endforeach()
+    elseif(signature_type STREQUAL "OBJECT")
+      string(JSON signature_output GET "${signature_json}" ${field} output)
+      string(JSON signature_value GET "${signature_json}" ${field} value)
+      set(${module}_${signature_variable} ${signature_output} ${signature_value})
+    elseif(NOT signature_type STREQUAL "NULL")
+      string(JSON ${module}_${signature_variable} GET "${signature_json}" ${field})
     endif()
   endforeach()
   set(${module}_RETURNED)
   if(${module}_FORM STREQUAL "mode_vector")
+    shape_count(${module} ${${module}_MODES} ${module}_MODES_COUNT)
+    shape_count(${module} ${${module}_COLUMNS} ${module}_COLUMNS_COUNT)
     set(${module}_RETURNED ${${module}_OUTPUTS})
     if(${module}_CONSTANT)
       list(GET ${module}_CONSTANT 0 signature_constant)
+      if(NOT signature_constant IN_LIST ${module}_OUTPUTS)
+        message(FATAL_ERROR "${module}/signature.json: the constant output ${signature_constant} "
+                            "is none of its outputs (${${module}_OUTPUTS})")
+      endif()
       list(REMOVE_ITEM ${module}_RETURNED ${signature_constant})
     endif()
   endif()
   write_signature_header(${module})
 endmacro()
 
+# write_signature_header(<module>): ${GENERATED_ROOT}/<module>/<module>_signature.h from
+# calls/mode_vector_signature.h.in, or calls/own_form_signature.h.in for a form of its own.
 function(write_signature_header module)
-  string(TOUPPER ${module} guard)
-  set(text "// Written by the build from ${module}/signature.cmake: do not edit.\n")
-  string(APPEND text "#ifndef ${guard}_SIGNATURE_H\n#define ${guard}_SIGNATURE_H\n\n")
-  if(NOT ${module}_FORM STREQUAL "mode_vector")
-    # A form of the module's own: its call checks state its shape.
-    string(APPEND text "#include \"${module}/${module}_call.h\"\n\n"
-           "struct ${module}_signature : ${module}_call::CallShape {\n"
-           "  static constexpr char name[] = \"${module}\";\n};\n\n#endif\n")
-  else()
-    list(LENGTH ${module}_OUTPUTS outputs)
-    set(constant_output -1)
-    set(constant_value 0.0)
+  set(MODULE ${module})
+  string(TOUPPER ${module} GUARD)
+  set(template ${SOURCE_ROOT}/calls/own_form_signature.h.in)
+  if(${module}_FORM STREQUAL "mode_vector")
+    set(template ${SOURCE_ROOT}/calls/mode_vector_signature.h.in)
+    set(INPUT ${${module}_INPUT})
+    set(MODES ${${module}_MODES})
+    set(COLUMNS ${${module}_COLUMNS})
+    set(ROUTINE ${${module}_ROUTINE})
+    set(HEADER ${${module}_HEADER})
+    set(RESULT ${${module}_RESULT})
+    list(LENGTH ${module}_OUTPUTS OUTPUT_COUNT)
+    list(JOIN ${module}_OUTPUTS "\", \"" OUTPUT_NAMES)
+    list(JOIN ${module}_OUTPUTS ", " LISTED)
+    set(CONSTANT_OUTPUT -1)
+    set(CONSTANT_VALUE 0.0)
     if(${module}_CONSTANT)
       list(GET ${module}_CONSTANT 0 constant_name)
-      list(GET ${module}_CONSTANT 1 constant_value)
-      list(FIND ${module}_OUTPUTS ${constant_name} constant_output)
-      if(constant_output LESS 0)
-        message(FATAL_ERROR "${module}/signature.cmake: the constant output ${constant_name} is "
-                            "none of OUTPUTS (${${module}_OUTPUTS})")
-      endif()
+      list(GET ${module}_CONSTANT 1 CONSTANT_VALUE)
+      list(FIND ${module}_OUTPUTS ${constant_name} CONSTANT_OUTPUT)
     endif()
-    list(JOIN ${module}_OUTPUTS "\", \"" names)
-    list(JOIN ${module}_OUTPUTS ", " listed)
-    string(APPEND text
-      "#include \"${${module}_HEADER}\"\n\n"
-      "// [${listed}] = ${module}(first, ${${module}_INPUT}).\n"
-      "struct ${module}_signature {\n"
-      "  static constexpr char name[] = \"${module}\";\n"
-      "  static constexpr char usage[] = \"${module}(first, ${${module}_INPUT})\";\n"
-      "  static constexpr char input[] = \"${${module}_INPUT}\";\n"
-      "  static constexpr char input_role[] = \"mode vector ${${module}_INPUT}\";\n"
-      "  static constexpr int modes = ${${module}_MODES};\n"
-      "  static constexpr int output_count = ${outputs};\n"
-      "  static constexpr const char* output_names[output_count] = {\"${names}\"};\n"
-      "  static constexpr int output_rows = 1, output_columns = ${${module}_COLUMNS};\n"
-      "  // The output that is always constant_value, or -1.\n"
-      "  static constexpr int constant_output = ${constant_output};\n"
-      "  static constexpr double constant_value = ${constant_value};\n"
-      "  static constexpr char result_type[] = \"${${module}_RESULT}\";\n"
-      "  static void compute(double* const outputs[], const double* entries) {\n"
-      "    ${${module}_ROUTINE}(outputs, entries);\n  }\n};\n\n#endif\n")
   endif()
-  # Copied only when it changed, so that an unchanged signature rebuilds nothing.
-  set(header ${GENERATED_ROOT}/${module}/${module}_signature.h)
-  file(WRITE ${header}.new "${text}")
-  configure_file(${header}.new ${header} COPYONLY)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${template})
+  # configure_file writes only when the text changed, so that an unchanged signature rebuilds
+  # nothing.
+  configure_file(${template} ${GENERATED_ROOT}/${module}/${module}_signature.h @ONLY)
 endfunction()
 
 foreach(module IN LISTS MODULES)

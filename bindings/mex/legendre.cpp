@@ -13,14 +13,14 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   calls::Fault fault;
   int32_t n = 0;
   if (!legendre_call::check_arguments(
-          nlhs, nrhs, [&](int i) { return calls::mex_view(prhs[i]); }, n, fault)) {
-    calls::raise_mex_error(fault);
+          nlhs, nrhs, [&](int i) { return mex_binding::mex_view(prhs[i]); }, n, fault)) {
+    mex_binding::raise_mex_error(fault);
     return;
   }
   const double* points = mxGetPr(prhs[0]);
   const double degree = mxGetScalar(prhs[1]);
   if (!legendre_call::check_degree(degree, fault)) {
-    calls::raise_mex_error(fault);
+    mex_binding::raise_mex_error(fault);
     return;
   }
   plhs[0] = mxCreateDoubleMatrix(n, legendre_column_count(degree), mxREAL);

@@ -10,15 +10,18 @@
 // raise is never reached. (Some hosts unwind instead, as the tests' substitute host does by
 // throwing; a gateway is written for the ones that do not.) Every gateway of the project keeps
 // to it: its objects are its Fault, pointers, counts and the rows' scratch doubles.
-#ifndef HOST_MEX_ARGUMENTS_H
-#define HOST_MEX_ARGUMENTS_H
+#ifndef BINDINGS_MEX_MEX_ARGUMENTS_H
+#define BINDINGS_MEX_MEX_ARGUMENTS_H
 
 #include <type_traits>
 
 #include "calls/input_checks.h"
 #include "mex.h"
 
-namespace calls {
+namespace mex_binding {
+
+using calls::ArgumentView;
+using calls::Fault;
 
 // The one object that every gateway holds when it raises its error.
 static_assert(std::is_trivially_destructible_v<Fault>,
@@ -36,6 +39,6 @@ inline void raise_mex_error(const Fault& fault) {
   mexErrMsgIdAndTxt(fault.identifier, "%s", fault.message);
 }
 
-}  // namespace calls
+}  // namespace mex_binding
 
 #endif

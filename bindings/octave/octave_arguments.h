@@ -6,14 +6,17 @@
 // (octave::execution_exception), which unwinds the gateway and runs its destructors. So a
 // gateway in this interface may hold Octave's arrays and other objects with destructors when it
 // raises; they are freed as the error passes. Code after the raise is never reached.
-#ifndef HOST_OCTAVE_ARGUMENTS_H
-#define HOST_OCTAVE_ARGUMENTS_H
+#ifndef BINDINGS_OCTAVE_OCTAVE_ARGUMENTS_H
+#define BINDINGS_OCTAVE_OCTAVE_ARGUMENTS_H
 
 #include <octave/oct.h>
 
 #include "calls/input_checks.h"
 
-namespace calls {
+namespace octave_binding {
+
+using calls::ArgumentView;
+using calls::Fault;
 
 inline ArgumentView octave_view(const octave_value& input) {
   const dim_vector dims = input.dims();
@@ -34,6 +37,6 @@ inline ArgumentView octave_view(const octave_value& input) {
   error_with_id(fault.identifier, "%s: %s", module, fault.message);
 }
 
-}  // namespace calls
+}  // namespace octave_binding
 
 #endif

@@ -8,7 +8,7 @@
 #include "legendremodes.h"
 #include "modules/module_list.h"
 
-namespace python_extension {
+namespace python_binding {
 
 bool raise_fault(PyObject* type, const char* module, const calls::Fault& fault,
                  const char* suffix) {
@@ -78,7 +78,7 @@ bool add_object(PyObject* module, const char* name, PyObject* value) {
   return true;
 }
 
-}  // namespace python_extension
+}  // namespace python_binding
 
 #define DECLARE_REGISTER(module) bool module##_python_register(PyObject* extension);
 FOR_EACH_MODULE(DECLARE_REGISTER)
@@ -107,7 +107,7 @@ PyObject* make_extension() {
   import_umath1(nullptr);
   PyObject* extension = PyModule_Create(&extension_definition);
   if (extension == nullptr) return nullptr;
-  bool ok = python_extension::add_object(extension, "library_version",
+  bool ok = python_binding::add_object(extension, "library_version",
                                          PyUnicode_FromString(lm_version()));
 #define REGISTER(module) ok = ok && module##_python_register(extension);
   FOR_EACH_MODULE(REGISTER)

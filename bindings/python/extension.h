@@ -5,8 +5,8 @@
 // CPython's headers must come before every standard header (they set macros that change what
 // the system's headers declare), so every unit of the extension includes this header first,
 // and this header includes Python.h before anything else (.clang-format keeps it first).
-#ifndef PYTHON_EXTENSION_H
-#define PYTHON_EXTENSION_H
+#ifndef BINDINGS_PYTHON_EXTENSION_H
+#define BINDINGS_PYTHON_EXTENSION_H
 
 #define PY_SSIZE_T_CLEAN
 #include <Python.h>
@@ -32,7 +32,7 @@
 #include <numpy/arrayobject.h>
 #include <numpy/ufuncobject.h>
 
-namespace python_extension {
+namespace python_binding {
 
 // Raises `type` with "<module>: <the fault's message><suffix>"; returns false.
 bool raise_fault(PyObject* type, const char* module, const calls::Fault& fault,
@@ -97,6 +97,6 @@ inline bool strides_in_doubles(const char* data, npy_intp stride) {
          stride % static_cast<npy_intp>(sizeof(double)) == 0;
 }
 
-}  // namespace python_extension
+}  // namespace python_binding
 
 #endif

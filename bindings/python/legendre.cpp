@@ -233,10 +233,10 @@ bool fill(PyArrayObject* x, int degree, PyArrayObject* table) {
 // legendre(x, N, out): the table of shape x.shape + (N + 1,), in out where it is not None.
 PyObject* legendre(PyObject*, PyObject* const* args, Py_ssize_t nargs) {
   if (nargs != 3) return PyErr_Format(PyExc_TypeError, "legendre takes x, N and out");
-  PyArrayObject* given = python_extension::as_array(args[0]);
+  PyArrayObject* given = python_binding::as_array(args[0]);
   if (given == nullptr) return nullptr;
   int degree = 0;
-  if (!python_extension::is_real_numeric(given, module_name, 1, "points x") ||
+  if (!python_binding::is_real_numeric(given, module_name, 1, "points x") ||
       !read_degree(args[1], degree)) {
     Py_DECREF(given);
     return nullptr;
@@ -251,7 +251,7 @@ PyObject* legendre(PyObject*, PyObject* const* args, Py_ssize_t nargs) {
   // The table has one axis more than x, within what the running NumPy allows: checked before
   // any list of axes is made.
   const int axes = PyArray_NDIM(x);
-  const int largest = python_extension::largest_axis_count();
+  const int largest = python_binding::largest_axis_count();
   if (axes + 1 > largest) {
     Py_DECREF(x);
     return PyErr_Format(PyExc_ValueError, "%s: x may have at most %d axes", module_name,
@@ -314,7 +314,7 @@ bool legendre_python_register(PyObject* extension) {
   Py_XSETREF(may_share_memory, PyObject_GetAttrString(numpy, "may_share_memory"));
   Py_DECREF(numpy);
   return may_share_memory != nullptr &&
-         python_extension::add_object(extension, "legendre_largest_degree",
+         python_binding::add_object(extension, "legendre_largest_degree",
                                       PyLong_FromLong(largest)) &&
          PyModule_AddFunctions(extension, legendre_methods) == 0;
 }

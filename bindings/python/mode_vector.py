@@ -1,5 +1,5 @@
 """The package's function of a module of the mode-vector form, written once over what the
-extension registers for each such module (bindings/python/mode_vectors.h): its generalized ufunc,
+extension registers for each such module (bindings/python/mode_vector.h): its generalized ufunc,
 the hosts' checks of an array of mode vectors along an axis, and the plain call of one vector
 or a matrix of them. A module's own file names the module and gives the docstring:
 

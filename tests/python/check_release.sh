@@ -64,7 +64,7 @@ contents=$(tar -tzf "$work/first/$sdist" | sed -n "s|^$distribution/||p")
 expected=(CMakeLists.txt modules.txt setup.py pyproject.toml bindings/python/extension.cpp
   bindings/python/mode_vector.cpp.in calls/input_checks.h)
 for module in "${modules[@]}"; do
-  expected+=("$module/CMakeLists.txt" "$module/signature.cmake" "$module/$module.py"
+  expected+=("$module/CMakeLists.txt" "$module/signature.json" "$module/$module.py"
     "$module/tests/test_$module.py")
 done
 for file in "${expected[@]}"; do

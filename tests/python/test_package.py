@@ -67,7 +67,7 @@ def test_each_functions_examples_give_what_they_show(name):
 
 def listed_functions():
     """The package's list of its functions, from its docstring: name and summary, each
-    module's SUMMARY (its signature.cmake)."""
+    module's summary (its signature.json)."""
     listing = legendremodes.__doc__.partition("Functions\n---------\n")[2]
     return dict(re.findall(r"^(\w+)\n    (.+)$", listing, re.MULTILINE))
 

@@ -8,8 +8,8 @@
 // every 64-bit host's "large array dimensions" interface 7.3 (sizes in size_t), in which the
 // functions that take or return sizes carry the suffix _730; the gateways keep the plain names
 // and this header maps them.
-#ifndef HOST_MEX_H
-#define HOST_MEX_H
+#ifndef BINDINGS_MEX_API_MEX_H
+#define BINDINGS_MEX_API_MEX_H
 
 #ifndef __cplusplus
 #error "This mex.h declares the host interface for C++ gateways only (it uses bool)"

@@ -6,17 +6,17 @@
 // doubles) without the ufunc's own cost. The package's function over them, with every keyword of
 // a generalized ufunc, is written once too (bindings/python/mode_vector.py). Each such module's
 // registration is one call of register_in, written by the build from mode_vector.cpp.in.
-#ifndef BINDINGS_PYTHON_MODE_VECTORS_H
-#define BINDINGS_PYTHON_MODE_VECTORS_H
+#ifndef BINDINGS_PYTHON_MODE_VECTOR_H
+#define BINDINGS_PYTHON_MODE_VECTOR_H
 
 #include "bindings/python/extension.h"  // first: Python.h before any standard header
 
 #include <stdio.h>
 #include <string.h>
 
-#include "bindings/c/mode_vectors.h"
+#include "bindings/c/mode_vector.h"
 
-namespace python_extension {
+namespace python_binding {
 
 template <class Signature>
 struct ModeVectors {
@@ -241,6 +241,6 @@ struct ModeVectors {
   }
 };
 
-}  // namespace python_extension
+}  // namespace python_binding
 
 #endif

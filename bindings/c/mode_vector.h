@@ -2,8 +2,8 @@
 // with any strides and copied into a buffer of the compute routine's own first, so that the
 // outputs may overlap it, then its outputs written with any strides. Each such module's
 // lm_<module> and lm_<module>_many are calls of this, written by the build (CMakeLists.txt).
-#ifndef BINDINGS_C_MODE_VECTORS_H
-#define BINDINGS_C_MODE_VECTORS_H
+#ifndef BINDINGS_C_MODE_VECTOR_H
+#define BINDINGS_C_MODE_VECTOR_H
 
 #include <stddef.h>
 

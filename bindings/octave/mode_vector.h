@@ -2,8 +2,8 @@
 // [outputs] = module(first, p), over its signature: the same checks and results as the MEX
 // gateway, written straight into Octave's own arrays. Each such module's DEFUN_DLD is one call
 // of this, written by the build from mode_vector.cpp.in.
-#ifndef BINDINGS_OCTAVE_MODE_VECTOR_NATIVE_H
-#define BINDINGS_OCTAVE_MODE_VECTOR_NATIVE_H
+#ifndef BINDINGS_OCTAVE_MODE_VECTOR_H
+#define BINDINGS_OCTAVE_MODE_VECTOR_H
 
 #include <algorithm>
 
@@ -17,8 +17,8 @@ octave_value_list mode_vector_native(const octave_value_list& args, int nargout)
   constexpr int outputs = Signature::output_count;
   calls::Fault fault;
   if (!calls::check_mode_vector_call<Signature>(
-          nargout, args.length(), [&](int i) { return calls::octave_view(args(i)); }, fault))
-    calls::raise_octave_error(Signature::name, fault);
+          nargout, args.length(), [&](int i) { return octave_binding::octave_view(args(i)); }, fault))
+    octave_binding::raise_octave_error(Signature::name, fault);
   const NDArray modes = args(1).array_value();
   // Only as many results as requested, at least one; the other outputs go to scratch space.
   const int results = std::max(nargout, 1);

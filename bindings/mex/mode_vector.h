@@ -3,8 +3,8 @@
 // calling convention, which this family of functions shares; it is never read, and any value
 // (for example 0) may be passed. Each such module's mexFunction is one call of this, written by
 // the build from mode_vector.cpp.in.
-#ifndef BINDINGS_MEX_MODE_VECTOR_GATEWAY_H
-#define BINDINGS_MEX_MODE_VECTOR_GATEWAY_H
+#ifndef BINDINGS_MEX_MODE_VECTOR_H
+#define BINDINGS_MEX_MODE_VECTOR_H
 
 #include "bindings/mex/mex_arguments.h"
 #include "calls/mode_vector_call.h"
@@ -18,8 +18,8 @@ void mode_vector_gateway(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prh
   constexpr int outputs = Signature::output_count;
   calls::Fault fault;
   if (!calls::check_mode_vector_call<Signature>(
-          nlhs, nrhs, [&](int i) { return calls::mex_view(prhs[i]); }, fault)) {
-    calls::raise_mex_error(fault);
+          nlhs, nrhs, [&](int i) { return mex_binding::mex_view(prhs[i]); }, fault)) {
+    mex_binding::raise_mex_error(fault);
     return;
   }
   // Only as many slots as the host gave are written; the other outputs go to scratch space.
