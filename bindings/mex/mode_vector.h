@@ -18,8 +18,8 @@ void mode_vector_gateway(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prh
   constexpr int outputs = Signature::output_count;
   calls::Fault fault;
   if (!calls::check_mode_vector_call<Signature>(
-          nlhs, nrhs, [&](int i) { return mex_binding::mex_view(prhs[i]); }, fault)) {
-    mex_binding::raise_mex_error(fault);
+          nlhs, nrhs, [&](int i) { return mex_view(prhs[i]); }, fault)) {
+    raise_mex_error(fault);
     return;
   }
   // Only as many slots as the host gave are written; the other outputs go to scratch space.

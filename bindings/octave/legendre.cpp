@@ -57,11 +57,13 @@ DEFUN_DLD(legendre, args, nargout, legendre_help) {
   calls::Fault fault;
   int32_t n = 0;
   if (!legendre_call::check_arguments(
-          nargout, args.length(), [&](int i) { return octave_binding::octave_view(args(i)); }, n, fault))
+          nargout, args.length(), [&](int i) { return octave_binding::octave_view(args(i)); }, n,
+          fault))
     octave_binding::raise_octave_error(module_name, fault);
   const NDArray points = args(0).array_value();
   const double degree = args(1).array_value()(0);
-  if (!legendre_call::check_degree(degree, fault)) octave_binding::raise_octave_error(module_name, fault);
+  if (!legendre_call::check_degree(degree, fault))
+    octave_binding::raise_octave_error(module_name, fault);
   const octave_idx_type columns = legendre_column_count(degree);
 #if LEGENDRE_UNWRITTEN_TABLE
   NDArray table = unwritten_table(n, columns);

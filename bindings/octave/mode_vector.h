@@ -17,8 +17,8 @@ octave_value_list mode_vector_native(const octave_value_list& args, int nargout)
   constexpr int outputs = Signature::output_count;
   calls::Fault fault;
   if (!calls::check_mode_vector_call<Signature>(
-          nargout, args.length(), [&](int i) { return octave_binding::octave_view(args(i)); }, fault))
-    octave_binding::raise_octave_error(Signature::name, fault);
+          nargout, args.length(), [&](int i) { return octave_view(args(i)); }, fault))
+    raise_octave_error(Signature::name, fault);
   const NDArray modes = args(1).array_value();
   // Only as many results as requested, at least one; the other outputs go to scratch space.
   const int results = std::max(nargout, 1);
