@@ -107,8 +107,8 @@ PyObject* make_extension() {
   import_umath1(nullptr);
   PyObject* extension = PyModule_Create(&extension_definition);
   if (extension == nullptr) return nullptr;
-  bool ok = python_binding::add_object(extension, "library_version",
-                                         PyUnicode_FromString(lm_version()));
+  bool ok =
+      python_binding::add_object(extension, "library_version", PyUnicode_FromString(lm_version()));
 #define REGISTER(module) ok = ok && module##_python_register(extension);
   FOR_EACH_MODULE(REGISTER)
   if (!ok) Py_CLEAR(extension);

@@ -315,6 +315,6 @@ bool legendre_python_register(PyObject* extension) {
   Py_DECREF(numpy);
   return may_share_memory != nullptr &&
          python_binding::add_object(extension, "legendre_largest_degree",
-                                      PyLong_FromLong(largest)) &&
+                                    PyLong_FromLong(largest)) &&
          PyModule_AddFunctions(extension, legendre_methods) == 0;
 }
