@@ -1,8 +1,9 @@
 # The modules of MODULES in a CMake build: the flags of cmake/ModuleFlags.cmake for every target
 # after this, the check that each module's folder holds every piece, every module's signature
-# read, and calls/, the MEX and Octave bindings and each module's folder added. Included by the main build and by the cross builds that compile the modules with
-# those flags (platforms/linux, windows and arm64, each a project of its own configured with
-# MODULES); the kit's build (platforms/kit) takes no flag of ours, as a stranger's would.
+# read, and calls/, each module's folder and then each binding's folder added. Included by the
+# main build and by the cross builds that compile the modules with those flags (platforms/linux,
+# windows and arm64, each a project of its own configured with MODULES and the bindings it
+# builds); the kit's build (platforms/kit) takes no flag of ours, as a stranger's would.
 if(NOT MODULES)
   message(FATAL_ERROR "MODULES names no module")
 endif()
@@ -73,10 +74,24 @@ set(GENERATED_ROOT ${CMAKE_BINARY_DIR}/generated)
 include_directories(${SOURCE_ROOT} ${GENERATED_ROOT})
 include(Signatures)
 add_subdirectory(${SOURCE_ROOT}/calls calls)
-add_subdirectory(${SOURCE_ROOT}/bindings/mex bindings/mex)
-add_subdirectory(${SOURCE_ROOT}/bindings/octave bindings/octave)
 foreach(module IN LISTS MODULES)
   add_subdirectory(${SOURCE_ROOT}/${module} ${module})
+endforeach()
+# The bindings, each a folder of bindings/ that builds every target of its own for every module
+# (and, in a build of another platform, that platform's flavour): those of bindings/bindings.txt,
+# or, where the build of a platform names them, MODULE_BINDINGS (platforms/platforms.cmake).
+if(NOT DEFINED MODULE_BINDINGS)
+  set(binding_list ${SOURCE_ROOT}/bindings/bindings.txt)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${binding_list})
+  file(STRINGS ${binding_list} binding_lines REGEX "^[^#]")
+  set(MODULE_BINDINGS)
+  foreach(line IN LISTS binding_lines)
+    string(STRIP "${line}" line)
+    list(APPEND MODULE_BINDINGS ${line})
+  endforeach()
+endif()
+foreach(binding IN LISTS MODULE_BINDINGS)
+  add_subdirectory(${SOURCE_ROOT}/bindings/${binding} bindings/${binding})
 endforeach()
 
 include(ModuleList)

@@ -1,14 +1,10 @@
-# A module's targets are named <module>_<what it is>[_<host>]:
-#   <module>_compute         its compute routine, a static library;
-#   <module>_mex_sources     its MEX gateway's sources, an INTERFACE target;
-#   <module>_oct_sources     its gateway's sources in GNU Octave's own interface, likewise;
-#   <module>_mex_substitute  its MEX gateway for the substitute host, a static library with
-#                            mexFunction renamed <module>_gateway (tests/, platforms/kit);
-#   <module>_mex_octave      its MEX file for GNU Octave (<module>.mex);
-#   <module>_oct             its module in GNU Octave's own interface (<module>.oct);
-#   <module>_mex_linux, <module>_mex_windows  its modules for the other host's Linux and
-#                            Windows builds (<module>.mexa64, .mexw32, .mexw64);
-#   <module>_fuzzer          its gateway's fuzzer, an executable.
+# A module's targets are named <module>_<what it is>[_<host>]: its compute routine,
+# <module>_compute, a static library made in the module's folder (add_module below); every other
+# is a binding's flavour of the module, made by that binding's folder bindings/<binding> for
+# every module (its CMakeLists.txt lists them: <module>_mex_sources, <module>_mex_octave and the
+# platforms' <module>_mex_linux and _mex_windows in bindings/mex, <module>_oct_sources and
+# <module>_oct in bindings/octave); the test hosts' flavours (<module>_mex_substitute, the
+# gateway with mexFunction renamed <module>_gateway, and <module>_fuzzer) are made in tests/.
 # A module's file is named <module> and its host's suffix, whichever target builds it.
 
 # binding_source(<module> <binding> <out>): the module's source in bindings/<binding>: for the
@@ -36,33 +32,26 @@ function(signature_sources module out)
   set(${out} ${sources} PARENT_SCOPE)
 endfunction()
 
-# add_module(<module> COMPUTE <target>), in the module's folder: the target <module>_mex_sources
-# carries its MEX gateway (binding_source of bindings/mex) and its signature as sources, and the
-# compute routine as a library, to every flavour that links it (test gateway, Octave MEX file,
-# the other host's modules); <module>_oct_sources does the same for its gateway in GNU Octave's
-# own extension interface (bindings/octave). Neither names a "mex.h" or Octave's headers: each
-# flavour brings its host's. The compute target is built with every module's optimization. The
-# rest of what a binding needs is the module's signature (cmake/Signatures.cmake).
+# add_module(<module> COMPUTE <target>), in the module's folder: <target> is the module's compute
+# routine, a library that every binding links into the module's flavours (bindings/<binding>
+# make them, for every module of the list); it is built with every module's optimization.
 function(add_module module)
   cmake_parse_arguments(ARG "" "COMPUTE" "" ${ARGN})
-  signature_sources(${module} signature)
-  binding_source(${module} mex mex_gateway)
-  binding_source(${module} octave octave_gateway)
-  add_library(${module}_mex_sources INTERFACE)
-  target_sources(${module}_mex_sources INTERFACE ${mex_gateway} ${signature})
-  target_link_libraries(${module}_mex_sources INTERFACE mex_binding ${ARG_COMPUTE})
-  add_library(${module}_oct_sources INTERFACE)
-  target_sources(${module}_oct_sources INTERFACE ${octave_gateway} ${signature})
-  target_link_libraries(${module}_oct_sources INTERFACE octave_binding ${ARG_COMPUTE})
   target_compile_options(${ARG_COMPUTE} PRIVATE ${MODULE_OPTIMIZATION})
-  set_target_properties(${module}_mex_sources PROPERTIES MODULE_COMPUTE ${ARG_COMPUTE})
+  set_property(GLOBAL PROPERTY ${module}_COMPUTE ${ARG_COMPUTE})
+endfunction()
+
+# module_compute(<module> <out>): the module's compute target.
+function(module_compute module out)
+  get_property(compute GLOBAL PROPERTY ${module}_COMPUTE)
+  set(${out} ${compute} PARENT_SCOPE)
 endfunction()
 
 # module_computes(<out>): every module's compute target, in the order of MODULES.
 function(module_computes out)
   set(computes)
   foreach(module IN LISTS MODULES)
-    get_target_property(compute ${module}_mex_sources MODULE_COMPUTE)
+    module_compute(${module} compute)
     list(APPEND computes ${compute})
   endforeach()
   set(${out} ${computes} PARENT_SCOPE)
@@ -81,23 +70,41 @@ function(release_path source out)
   set(${out} ${path} PARENT_SCOPE)
 endfunction()
 
-# module_sources(<module> <GATEWAY|NATIVE|COMPUTE> <out>): every source file, headers included,
-# that the module's flavour compiles: its gateway, the input checks and its compute routine (or
-# only the compute routine), as absolute paths (for the release files, which carry the sources
-# themselves, and the C library).
-function(module_sources module kind out)
-  set(interface ${module}_mex_sources mex_binding calls_checks)
-  if(kind STREQUAL NATIVE)
-    set(interface ${module}_oct_sources octave_binding calls_checks)
-  elseif(kind STREQUAL COMPUTE)
-    set(interface)
-  endif()
-  get_target_property(compute ${module}_mex_sources MODULE_COMPUTE)
+# interface_sources(<target> <out>): the sources an INTERFACE target carries, with those of the
+# INTERFACE targets it links, and theirs (a binding's flavour of a module: its gateway, the
+# binding's adapter, the call checks and the arithmetic rule).
+function(interface_sources target out)
   set(files)
-  foreach(target ${interface} calls_arithmetic)
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "INTERFACE_LIBRARY")
     get_target_property(sources ${target} INTERFACE_SOURCES)
-    list(APPEND files ${sources})
-  endforeach()
+    if(sources)
+      list(APPEND files ${sources})
+    endif()
+    get_target_property(links ${target} INTERFACE_LINK_LIBRARIES)
+    foreach(link IN LISTS links)
+      if(TARGET ${link})
+        interface_sources(${link} linked)
+        list(APPEND files ${linked})
+      endif()
+    endforeach()
+  endif()
+  set(${out} ${files} PARENT_SCOPE)
+endfunction()
+
+# module_sources(<module> <flavour> <out>): every source file, headers included, that a flavour
+# of the module compiles, as absolute paths (for the release files, which carry the sources
+# themselves, and the C library): the sources of the INTERFACE target <flavour> (a binding's
+# flavour of the module, as <module>_mex_sources) and the module's compute routine's; with
+# COMPUTE for <flavour>, the compute routine's and the arithmetic rule's alone.
+function(module_sources module flavour out)
+  set(files)
+  if(flavour STREQUAL COMPUTE)
+    interface_sources(calls_arithmetic files)
+  else()
+    interface_sources(${flavour} files)
+  endif()
+  module_compute(${module} compute)
   get_target_property(sources ${compute} SOURCES)
   get_target_property(source_dir ${compute} SOURCE_DIR)
   foreach(source IN LISTS sources)

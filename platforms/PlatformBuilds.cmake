@@ -23,7 +23,8 @@ foreach(platform IN LISTS PLATFORMS)
   add_cross_build(${platform} PROJECT ${SOURCE_ROOT}/platforms/${${platform}_PROJECT} ${toolchain}
                   BYPRODUCTS ${modules}
                   ARGUMENTS -DMODULE_SUFFIX:STRING=${${platform}_SUFFIX}
-                            -DHOST_INTERFACE:STRING=${${platform}_INTERFACE})
+                            -DHOST_INTERFACE:STRING=${${platform}_INTERFACE}
+                            -DMODULE_BINDINGS:STRING=${${platform}_BINDINGS})
   set(${platform}_MODULE_DIR ${${platform}_DIR}/modules)
   list(APPEND PLATFORMS_BUILT ${platform})
 endforeach()

@@ -40,6 +40,7 @@ function(add_windows_module name)
     LIBRARY_OUTPUT_DIRECTORY ${WINDOWS_OUTPUT_DIR})
 endfunction()
 
-foreach(module IN LISTS MODULES)
-  add_windows_module(${module} ${module}_mex_sources)
-endforeach()
+# add_platform_module(<module> <gateway target>), which the bindings call for each module.
+function(add_platform_module module gateway)
+  add_windows_module(${module} ${gateway})
+endfunction()

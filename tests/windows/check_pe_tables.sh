@@ -57,7 +57,7 @@ for module in "$@"; do
     [ -z "$extra" ] || fail "$module imports from $library.dll beyond its .def: $extra"
     echo "$imported" | sed "s/^/$library /" >>"$used"
   done
-  object=$(find "$build" -path "*${module}_mex_windows.dir*" -path "*bindings/mex/${module}.cpp.obj" | head -n 1)
+  object=$(find "$build" -path "*/bindings/mex/CMakeFiles/${module}_mex_windows.dir/*" -name "${module}.cpp.obj" | head -n 1)
   [ -n "$object" ] || fail "no gateway object for $module"
   "$prefix-nm" "$object" | grep -q " T $symbol\$" || fail "$object has no $symbol"
   echo "$module$suffix: exports only $(echo $exports), imports only listed host functions"
