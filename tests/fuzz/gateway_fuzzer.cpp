@@ -19,6 +19,9 @@
 #include <vector>
 
 #include FUZZED_SIGNATURE_HEADER
+#ifdef FUZZED_ORACLE_HEADER
+#include FUZZED_ORACLE_HEADER
+#endif
 #include "bindings/mex/mex_arguments.h"
 #include "tests/support/gateways.h"
 
@@ -98,8 +101,9 @@ bool has_every_byte(double value, unsigned char byte) {
 #define FUZZED_NAME(name) FUZZED_NAME_TEXT(name)
 constexpr std::string_view module = FUZZED_NAME(FUZZED_MODULE);
 // The module's statement of its calls: a call of a mode vector returns output_count outputs of
-// one fixed shape, read from `modes` values of its second input; any other module states which
-// calls it accepts and the shape of their outputs itself (its signature's accepted).
+// one fixed shape, read from `modes` values of its second input; for any other module, its
+// tests state which calls it accepts and the shape of their outputs (the oracle
+// <module>/tests/<module>_call_oracle.h: accepted(signature, ...)).
 using Call = FUZZED_SIGNATURE;
 
 // Whether the module must accept the call, and the shape of its outputs.
@@ -118,8 +122,8 @@ bool acceptable(int nlhs, const std::vector<Input>& inputs,
     std::vector<calls::ArgumentView> views;
     for (const auto& array : arrays) views.push_back(calls::mex_view(array.get()));
     const double first_of_second = arrays.size() > 1 ? mxGetScalar(arrays[1].get()) : 0.0;
-    return Shape::accepted(nlhs, static_cast<int>(arrays.size()), views.data(), first_of_second,
-                           rows, cols);
+    return accepted(Shape{}, nlhs, static_cast<int>(arrays.size()), views.data(), first_of_second,
+                    rows, cols);
   }
 }
 
