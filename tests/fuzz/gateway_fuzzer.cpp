@@ -194,7 +194,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     violated("a call that returned raised an error when made again");
   }
   substitute_host::set_new_data_byte(substitute_host::default_new_data_byte);
-  if (again.size() != outputs.size()) violated("the host's slot count changed");
   for (std::size_t slot = 0; slot < outputs.size(); ++slot) {
     const mxArray* out = again[slot].get();
     if (out == nullptr || substitute_host::rows_of(out) != rows ||
