@@ -19,24 +19,6 @@ inline constexpr char usage[] = "P = legendre(x, N)";
 // A call returns one table, whose shape its inputs give.
 struct CallShape {
   static constexpr int output_count = 1;
-  // The calls it accepts, stated apart from the checks for the tests of every gateway: two
-  // inputs and at most one output; points x real, full doubles, at most 2^31 - 1 columns and
-  // at least as many values as columns; a degree real, full, numeric and not empty, whose first
-  // value N is finite with -2 < N < 2^31 - 1. The table then has a row for each column of x and
-  // N + 1 columns, truncated toward zero.
-  static bool accepted(int nlhs, int nrhs, const calls::ArgumentView* inputs, double degree,
-                       size_t& rows, size_t& columns) {
-    if (nrhs != 2 || nlhs > output_count) return false;
-    const calls::ArgumentView &x = inputs[0], &n = inputs[1];
-    if (!x.is_double || x.is_complex || x.is_sparse || x.columns > size_t{INT32_MAX} ||
-        x.elements < x.columns)
-      return false;
-    if (!n.is_numeric || n.is_complex || n.is_sparse || n.elements == 0) return false;
-    if (!isfinite(degree) || !(degree + 1.0 > -1.0) || !(degree + 1.0 < 2147483648.0)) return false;
-    rows = x.columns;
-    columns = static_cast<size_t>(static_cast<int32_t>(degree + 1.0));
-    return true;
-  }
 };
 // The hosts have a legendre of their own, legendre(n, x, normalization), that this one takes
 // the place of: a call of that form should say so rather than tabulate its inputs.
