@@ -33,6 +33,16 @@ case "$release" in
     ;;
 esac
 tree=$source_dir/build/debian/$release
+# Every command runs in the tree in a mount namespace of its own (in_tree below), which unshare
+# makes only as root and where / is a mount point, not in a plain chroot: said before the tree is
+# made.
+if ! refused=$(unshare --mount --propagation private true 2>&1); then
+  echo "cannot enter a Debian tree here: unshare --mount --propagation private fails (${refused:-no message})." \
+    "It needs root, and / a mount point, which / is not in a plain chroot: run this on a machine," \
+    "a virtual machine or a container, or enter the chroot with its folder bound over itself" \
+    "(mount --bind DIR DIR, then chroot DIR)" >&2
+  exit 1
+fi
 
 # A tree that debootstrap finished has no debootstrap/ folder left inside.
 if [ -x "$tree/usr/bin/apt-get" ] && [ ! -e "$tree/debootstrap" ]; then
