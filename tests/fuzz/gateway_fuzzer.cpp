@@ -120,7 +120,7 @@ bool acceptable(int nlhs, const std::vector<Input>& inputs,
            modes.rows * modes.cols >= static_cast<std::size_t>(Shape::modes);
   } else {
     std::vector<calls::ArgumentView> views;
-    for (const auto& array : arrays) views.push_back(calls::mex_view(array.get()));
+    for (const auto& array : arrays) views.push_back(mex_binding::mex_view(array.get()));
     const double first_of_second = arrays.size() > 1 ? mxGetScalar(arrays[1].get()) : 0.0;
     return accepted(Shape{}, nlhs, static_cast<int>(arrays.size()), views.data(), first_of_second,
                     rows, cols);
