@@ -19,7 +19,9 @@
 #   HEADER    the header declaring it and the constants, by its path from the source root
 #   RESULT    the Python type that names the outputs where more than one is returned
 # The build writes from it ${GENERATED_ROOT}/<module>/<module>_signature.h, the C++ form that
-# the bindings and tests read: the struct <module>_signature.
+# the bindings and tests read: the struct <module>::signature, in the module's namespace, where
+# the names above (its shape constants, its routine) are the module's own; <module>_signature
+# names it too.
 set(SIGNATURE_FIELDS FORM SUMMARY CATEGORY)
 set(MODE_VECTOR_FIELDS INPUT MODES OUTPUTS COLUMNS CONSTANT ROUTINE HEADER RESULT)
 
@@ -60,8 +62,9 @@ function(write_signature_header module)
   if(NOT ${module}_FORM STREQUAL "mode_vector")
     # A form of the module's own: its call checks state its shape.
     string(APPEND text "#include \"${module}/${module}_call.h\"\n\n"
-           "struct ${module}_signature : ${module}_call::CallShape {\n"
-           "  static constexpr char name[] = \"${module}\";\n};\n\n#endif\n")
+           "namespace ${module} {\n\nstruct signature : CallShape {\n"
+           "  static constexpr char name[] = \"${module}\";\n};\n\n}  // namespace ${module}\n\n"
+           "using ${module}_signature = ${module}::signature;\n\n#endif\n")
   else()
     list(LENGTH ${module}_OUTPUTS outputs)
     set(constant_output -1)
@@ -79,8 +82,9 @@ function(write_signature_header module)
     list(JOIN ${module}_OUTPUTS ", " listed)
     string(APPEND text
       "#include \"${${module}_HEADER}\"\n\n"
+      "namespace ${module} {\n\n"
       "// [${listed}] = ${module}(first, ${${module}_INPUT}).\n"
-      "struct ${module}_signature {\n"
+      "struct signature {\n"
       "  static constexpr char name[] = \"${module}\";\n"
       "  static constexpr char usage[] = \"${module}(first, ${${module}_INPUT})\";\n"
       "  static constexpr char input[] = \"${${module}_INPUT}\";\n"
@@ -94,7 +98,8 @@ function(write_signature_header module)
       "  static constexpr double constant_value = ${constant_value};\n"
       "  static constexpr char result_type[] = \"${${module}_RESULT}\";\n"
       "  static void compute(double* const outputs[], const double* entries) {\n"
-      "    ${${module}_ROUTINE}(outputs, entries);\n  }\n};\n\n#endif\n")
+      "    ${${module}_ROUTINE}(outputs, entries);\n  }\n};\n\n}  // namespace ${module}\n\n"
+      "using ${module}_signature = ${module}::signature;\n\n#endif\n")
   endif()
   # Copied only when it changed, so that an unchanged signature rebuilds nothing.
   set(header ${GENERATED_ROOT}/${module}/${module}_signature.h)
