@@ -4,8 +4,9 @@
 #   FORM      mode_vector: [outputs] = <module>(first, <INPUT>), whose first input exists for the
 #             hosts' calling convention and is never read, and whose second is a mode vector;
 #             every binding is written once for this form (bindings/<binding>/mode_vector*).
-#             Any other form is the module's own: its <module>_call.h checks its calls, and each
-#             binding has a file of its own for it, bindings/<binding>/<module>.cpp.
+#             Any other form is the module's own: its <module>_call.h checks its calls (and
+#             states their shape, <module>::CallShape), and each binding has a file of its own
+#             for it, bindings/<binding>/<module>.cpp.
 #   SUMMARY   what the function gives, in one line (help(package), the C header)
 #   CATEGORY  the heading it comes under in the Octave package's INDEX
 # and, for the mode-vector form:

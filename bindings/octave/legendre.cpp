@@ -65,7 +65,8 @@ DEFUN_DLD(legendre, args, nargout, legendre_help) {
   const octave_idx_type columns = legendre::legendre_column_count(degree);
 #if LEGENDRE_UNWRITTEN_TABLE
   NDArray table = unwritten_table(n, columns);
-  legendre::legendre_table(points.data(), n, degree, table.fortran_vec());  // the only reference: no copy
+  // The only reference to the table: fortran_vec makes no copy.
+  legendre::legendre_table(points.data(), n, degree, table.fortran_vec());
 #else
   Matrix table(n, columns);
   legendre::legendre_table(points.data(), n, degree, table.fortran_vec());

@@ -307,8 +307,7 @@ bool legendre_python_register(PyObject* extension) {
   // The largest degree the hosts take: the module's own check decides it.
   calls::Fault fault;
   long largest = INT_MAX;
-  while (largest > 0 && !legendre::check_degree(static_cast<double>(largest), fault))
-    --largest;
+  while (largest > 0 && !legendre::check_degree(static_cast<double>(largest), fault)) --largest;
   PyObject* numpy = PyImport_ImportModule("numpy");
   if (numpy == nullptr) return false;
   Py_XSETREF(may_share_memory, PyObject_GetAttrString(numpy, "may_share_memory"));
