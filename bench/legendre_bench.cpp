@@ -15,6 +15,8 @@
 
 namespace {
 
+using namespace legendre;
+
 struct Table {
   Table(std::int32_t n, double degree)
       : points(n), values(static_cast<std::size_t>(n) * legendre_column_count(degree)) {

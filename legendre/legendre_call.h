@@ -11,7 +11,7 @@
 #include "calls/input_checks.h"
 #include "legendre/legendre_table.h"
 
-namespace legendre_call {
+namespace legendre {
 
 inline constexpr char module_name[] = "legendre";
 inline constexpr char usage[] = "P = legendre(x, N)";
@@ -80,6 +80,6 @@ inline bool check_degree(double degree, calls::Fault& fault) {
                      "input 2 (degree N) must be finite with -2 < N < 2^31 - 1; got %s", shown);
 }
 
-}  // namespace legendre_call
+}  // namespace legendre
 
 #endif

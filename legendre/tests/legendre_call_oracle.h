@@ -10,7 +10,7 @@
 #include "calls/input_checks.h"
 #include "legendre/legendre_call.h"
 
-namespace legendre_call {
+namespace legendre {
 
 // Two inputs and at most one output; points x real, full doubles, at most 2^31 - 1 columns and
 // at least as many values as columns; a degree real, full, numeric and not empty, whose first
@@ -31,6 +31,6 @@ inline bool accepted(CallShape, int nlhs, int nrhs, const calls::ArgumentView* i
   return true;
 }
 
-}  // namespace legendre_call
+}  // namespace legendre
 
 #endif

@@ -19,6 +19,7 @@
 
 #include "tests/support/legendre_pointwise.h"
 
+namespace legendre {
 namespace {
 
 // Every way of filling that legendre_table_filled offers. Each takes the widest kernel this
@@ -286,3 +287,4 @@ TEST(LegendreTable, FillsInPlaceAtTheWidestVectorsOfThisProcessor) {
 }
 
 }  // namespace
+}  // namespace legendre

@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # A module is its folder and its line in the module list. A copy of the project in which
-# endresid/ is copied to a new folder under a new name (its compute routine, its generated sums
-# with their shape constants and types renamed, since a unit that includes every module's call
-# checks sees both, clang-format run over the renamed hand-written sources as an editor would),
-# a line with that name appended to modules.txt and nothing else: it configures, builds, and
-# passes beside the others, its own tests (found in its tests/ folder: its C++ tests, Python
-# tests, Octave host test, host calls) and its fuzzer included, and the new module is in the
-# Octave package's INDEX, the zip (its modules of every platform, its help, Contents.m) and the
-# kit's check.
+# endresid/ is copied to a new folder under a new name, with only the module's name changed
+# (endresid to endcopy and ENDRESID to ENDCOPY, in its files and their names: every other name
+# of the module lives in its namespace, and its include guards follow its folder; clang-format
+# run over the renamed hand-written sources as an editor would), a line with that name appended
+# to modules.txt and nothing else: it configures, builds, and passes beside the others, its own
+# tests (found in its tests/ folder: its C++ tests, Python tests, Octave host test, host calls)
+# and its fuzzer included, and the new module is in the Octave package's INDEX, the zip (its
+# modules of every platform, its help, Contents.m) and the kit's check.
 # Usage: check_a_copied_module.sh SOURCE_DIR SCRATCH_DIR CLANG_CXX CLANG_FORMAT [CMAKE_ARG...]
 # (the arguments after the fourth configure the copy as the build that runs this test is).
 set -euo pipefail
@@ -23,17 +23,9 @@ bash "$source/scripts/copy_sources.sh" "$source" "$copy"
 cd "$copy"
 mkdir endcopy
 (cd endresid && find . -type f) | while read -r file; do
-  renamed=$(sed 's/endresid/endcopy/g; s/residual_estimate/copy_estimate/g;
-    s/residual_sums/copy_sums/g' <<<"$file")
+  renamed=$(sed 's/endresid/endcopy/g' <<<"$file")
   mkdir -p "endcopy/$(dirname "$renamed")"
-  sed -e 's/endresid/endcopy/g; s/ENDRESID/ENDCOPY/g' \
-      -e 's/residual_estimate/copy_estimate/g; s/RESIDUAL_ESTIMATE/COPY_ESTIMATE/g' \
-      -e 's/tolerance_terms/copy_tolerance_terms/g; s/ToleranceTerms/CopyToleranceTerms/g' \
-      -e 's/residual_constant/copy_constant/g' \
-      -e 's/residual_sums/copy_sums/g; s/RESIDUAL_SUMS/COPY_SUMS/g; s/ResidualSums/CopySums/g' \
-      -e 's/residual_modes/copy_modes/g; s/residual_coefficients/copy_coefficients/g' \
-      -e 's/\([^:]\)residual_weights/\1copy_weights/g' \
-      "endresid/$file" >"endcopy/$renamed"
+  sed 's/endresid/endcopy/g; s/ENDRESID/ENDCOPY/g' "endresid/$file" >"endcopy/$renamed"
 done
 find endcopy -path endcopy/generated -prune -o \( -name '*.cpp' -o -name '*.h' \) -print |
   xargs "$clang_format" -i

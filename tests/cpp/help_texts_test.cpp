@@ -19,6 +19,14 @@
 
 namespace {
 
+using endresid::residual_constant;
+using endresid::residual_modes;
+using endresid::tolerance_terms;
+using endresid::ToleranceTerms;
+using endseries::end_series_coefficients;
+using endseries::end_series_modes;
+using endseries::end_series_weight_budgets;
+
 std::string contents_of(const std::string& relative_path) {
   std::ifstream file(std::string(MODULE_SOURCE_DIR) + "/" + relative_path);
   std::stringstream text;
