@@ -10,8 +10,10 @@
 #include <cstdint>
 #include <cstring>
 #include <random>
+#include <regex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "endresid/residual_estimate.h"
@@ -215,6 +217,25 @@ TEST(Library, EveryStatusHasItsOwnText) {
   EXPECT_NE(texts[1].find("degree"), std::string::npos) << texts[1];
   EXPECT_NE(texts[2].find("columns"), std::string::npos) << texts[2];
   for (const int other : {3, 100, INT_MAX, INT_MIN}) EXPECT_EQ(lm_status_text(other), unknown);
+}
+
+// The text of LM_BAD_DEGREE states the degrees the library serves, those the hosts' check of a
+// degree takes: its least is served and one less refused, its largest too, and its power of two
+// is the number it gives beside it.
+TEST(Library, TheDegreeStatusStatesTheDegreesServed) {
+  const std::string text = lm_status_text(LM_BAD_DEGREE);
+  std::smatch stated;
+  ASSERT_TRUE(std::regex_search(
+      text, stated, std::regex(R"(at least (-?\d+) and at most 2\^(\d+) - (\d+) \((\d+)\))")))
+      << text;
+  const long least = std::stol(stated[1]), largest = std::stol(stated[4]);
+  EXPECT_EQ((1L << std::stoi(stated[2])) - std::stol(stated[3]), largest) << text;
+  const double x = 0.5;
+  for (const auto& [degree, status] : {std::pair{least, LM_SUCCESS},
+                                       {least - 1, LM_BAD_DEGREE},
+                                       {largest, LM_SUCCESS},
+                                       {largest + 1, LM_BAD_DEGREE}})
+    EXPECT_EQ(lm_legendre(&x, 0, static_cast<int>(degree), nullptr), status) << degree;
 }
 
 // No vectors: nothing is read and nothing written (no pointer need hold anything).
