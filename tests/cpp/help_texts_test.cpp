@@ -1,9 +1,10 @@
 // What the help texts and the README state of every module is what the code does: each help of
-// a mode vector its signature's entries, output count and the count its message asks for, each
-// help how its names meet the host's indices, the README the version. A module's own facts are
+// a mode vector its signature's entries and outputs and the counts its messages give, each help
+// how its names meet the host's indices, the README the version. A module's own facts are
 // checked in its folder (<module>/tests/help_text_test.cpp).
 #include "tests/support/help_texts.h"
 
+#include <cstddef>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -17,24 +18,25 @@ namespace {
 using help_texts::expect_facts;
 using help_texts::help_of;
 
+// A call of the mode-vector form and the fault the module's checks find in it: `values` in its
+// mode vector.
+template <class Signature>
+calls::Fault fault_of_call(int nlhs, int nrhs, std::size_t values) {
+  calls::ArgumentView vector{};
+  vector.is_double = vector.is_numeric = true;
+  vector.elements = vector.columns = values;
+  calls::Fault fault;
+  EXPECT_FALSE(calls::check_mode_vector_call<Signature>(
+      nlhs, nrhs, [&](int) { return vector; }, fault));
+  return fault;
+}
+
 // A help of the mode-vector form states its signature: the entries read and named from 0, the
-// degrees of their modes, the outputs, and the values its message on too few asks for, in that
-// message's words.
+// degrees of their modes, the outputs; and of each refused count, the count its message gives.
 template <class Signature>
 void expect_mode_vector_facts(const std::string& module) {
   if constexpr (requires { Signature::modes; }) {
-    calls::ArgumentView none{};
-    none.is_double = none.is_numeric = true;
-    calls::Fault fault;
-    EXPECT_FALSE(calls::check_mode_vector_call<Signature>(
-        1, 2, [&](int) { return none; }, fault));
-    EXPECT_EQ(fault.identifier, module + ":tooFewValues");
-    const std::string message = fault.message, input = Signature::input;
-    std::smatch asked;
-    ASSERT_TRUE(std::regex_search(message, asked, std::regex(R"(at least \d+ values)"))) << message;
-    const std::string help = help_of(module);
-    EXPECT_NE(help.find(asked.str()), std::string::npos)
-        << module << " help does not say '" << asked.str() << "' of " << fault.identifier;
+    const std::string help = help_of(module), input = Signature::input;
     expect_facts(
         module + " help", help,
         {{"the entries read", R"(first (\d+) stored elements)", Signature::modes},
@@ -42,6 +44,32 @@ void expect_mode_vector_facts(const std::string& module) {
          {"the modes' degrees", R"(of degree 1 to (\d+))", Signature::modes},
          {"the values needed", R"(at least (\d+) values)", Signature::modes},
          {"the outputs", R"(\(more than (\d+)\))", Signature::output_count}});
+    const std::size_t enough = Signature::modes;
+    const struct {
+      calls::Fault fault;
+      const char* mnemonic;
+      const char* said;    // the count in the message
+      const char* stated;  // the count in the help
+    } refusals[] = {
+        {fault_of_call<Signature>(1, 0, enough), "notEnoughInputs", R"(needs (\d+) inputs)",
+         R"(\(fewer than (\d+) inputs\))"},
+        {fault_of_call<Signature>(1, 3, enough), "tooManyInputs", R"(at most (\d+) inputs)",
+         R"(\(more than (\d+) inputs\))"},
+        {fault_of_call<Signature>(Signature::output_count + 1, 2, enough), "tooManyOutputs",
+         R"(at most (\d+) outputs?;)", R"(tooManyOutputs \(more than (\d+)\))"},
+        {fault_of_call<Signature>(1, 2, 0), "tooFewValues", R"(at least (\d+) values)",
+         R"(at least (\d+) values\))"},
+    };
+    for (const auto& refusal : refusals) {
+      EXPECT_EQ(refusal.fault.identifier, module + ":" + refusal.mnemonic);
+      const std::string message = refusal.fault.message;
+      std::smatch said;
+      ASSERT_TRUE(std::regex_search(message, said, std::regex(refusal.said)))
+          << refusal.mnemonic << ": " << message;
+      expect_facts(module + " help", help,
+                   {{std::string("the count of ") + refusal.mnemonic + " as its message says it",
+                     refusal.stated, std::stol(said[1])}});
+    }
   }
 }
 

@@ -1,6 +1,7 @@
-// Reading what the help texts and the README state, for the tests that hold them to the code:
-// each module's own facts in its folder (<module>/tests/help_text_test.cpp), what every module
-// of a form states in tests/cpp/help_texts_test.cpp.
+// Reading what the help texts, the README and the C header's templates state, for the tests
+// that hold them to the code and its messages: each module's own facts in its folder
+// (<module>/tests/help_text_test.cpp), what every module of a form states in
+// tests/cpp/help_texts_test.cpp, the C library's in tests/library.
 #ifndef TESTS_SUPPORT_HELP_TEXTS_H
 #define TESTS_SUPPORT_HELP_TEXTS_H
 
