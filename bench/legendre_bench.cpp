@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "legendre/legendre_table.h"
-#include "tests/support/legendre_pointwise.h"
+#include "legendre/tests/legendre_pointwise.h"
 
 namespace {
 

@@ -60,22 +60,27 @@ bool check_arguments(int nlhs, int nrhs, ViewOf view_of, int32_t& points, calls:
 
 // Checks the value of the degree N, the first element of input 2 as a double: the table has
 // N + 1 columns truncated toward zero, a count of 0 to 2^31 - 1. True where it is such a count,
-// false with the fault filled in otherwise. The message writes NaN and infinities as the hosts
-// print them (C's printf would say nan and inf), and other values with the fewest digits that
-// read back as the same double.
-inline bool check_degree(double degree, calls::Fault& fault) {
+// false with the fault filled in otherwise. The message ends with the value: `shown`, where the
+// caller gives the text its host writes the value in ("" leaves it to the caller to append, as
+// Python does for an integer of any size); else NaN and infinities as the hosts print them (C's
+// printf would say nan and inf), and other values with the fewest digits that read back as the
+// same double.
+inline bool check_degree(double degree, calls::Fault& fault, const char* shown = nullptr) {
   const double columns = degree + 1.0;
   if (isfinite(degree) && columns > -1.0 && columns < 2147483648.0) return true;
-  char shown[32];
-  if (isnan(degree))
-    snprintf(shown, sizeof shown, "NaN");
-  else if (isinf(degree))
-    snprintf(shown, sizeof shown, "%sInf", degree < 0 ? "-" : "");
-  else
-    for (int digits = 15; digits <= 17; ++digits) {
-      snprintf(shown, sizeof shown, "%.*g", digits, degree);
-      if (strtod(shown, nullptr) == degree) break;
-    }
+  char written[32];
+  if (shown == nullptr) {
+    if (isnan(degree))
+      snprintf(written, sizeof written, "NaN");
+    else if (isinf(degree))
+      snprintf(written, sizeof written, "%sInf", degree < 0 ? "-" : "");
+    else
+      for (int digits = 15; digits <= 17; ++digits) {
+        snprintf(written, sizeof written, "%.*g", digits, degree);
+        if (strtod(written, nullptr) == degree) break;
+      }
+    shown = written;
+  }
   return calls::fail(fault, module_name, "badDegree",
                      "input 2 (degree N) must be finite with -2 < N < 2^31 - 1; got %s", shown);
 }

@@ -9,7 +9,6 @@
 
 #include <limits.h>
 #include <math.h>
-#include <string.h>
 
 #include "legendre/legendre_call.h"
 #include "legendremodes.h"
@@ -37,17 +36,12 @@ bool read_degree(PyObject* object, int& degree) {
   // of its sign.
   const double checked = overflow != 0 ? overflow * HUGE_VAL : static_cast<double>(value);
   calls::Fault fault;
-  if (legendre::check_degree(checked, fault)) {
+  if (legendre::check_degree(checked, fault, "")) {
     Py_DECREF(index);
     degree = static_cast<int>(value);
     return true;
   }
-  // The message up to the value it shows, which ends it.
-  const char* shown = strstr(fault.message, "got ");
-  for (const char* later = shown; later != nullptr; later = strstr(later + 1, "got "))
-    shown = later;
-  const size_t said = shown != nullptr ? static_cast<size_t>(shown - fault.message) + 4 : 0;
-  fault.message[said] = '\0';
+  // The message without the value, which ends it: here the integer as Python writes it.
   PyErr_Format(PyExc_ValueError, "%s: %s%S", module_name, fault.message, index);
   Py_DECREF(index);
   return false;

@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "tests/support/legendre_pointwise.h"
+#include "legendre/tests/legendre_pointwise.h"
 
 namespace legendre {
 namespace {

@@ -10,14 +10,17 @@
 #include <cstdint>
 #include <cstring>
 #include <random>
+#include <regex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "endresid/residual_estimate.h"
 #include "endseries/rounded_series.h"
 #include "legendre/legendre_table.h"
 #include "legendremodes.h"
+#include "tests/support/help_texts.h"
 
 namespace {
 
@@ -216,6 +219,38 @@ TEST(Library, EveryStatusHasItsOwnText) {
   EXPECT_NE(texts[1].find("degree"), std::string::npos) << texts[1];
   EXPECT_NE(texts[2].find("columns"), std::string::npos) << texts[2];
   for (const int other : {3, 100, INT_MAX, INT_MIN}) EXPECT_EQ(lm_status_text(other), unknown);
+}
+
+// The text of LM_BAD_DEGREE states the degrees the library serves, those the hosts' check of a
+// degree takes: its least is served and one less refused, its largest too, and its power of two
+// is the number it gives beside it; the header and the README state the same.
+TEST(Library, TheDegreeStatusStatesTheDegreesServed) {
+  const std::string text = lm_status_text(LM_BAD_DEGREE);
+  std::smatch stated;
+  ASSERT_TRUE(std::regex_search(
+      text, stated, std::regex(R"(at least (-?\d+) and at most 2\^(\d+) - (\d+) \((\d+)\))")))
+      << text;
+  const long least = std::stol(stated[1]), largest = std::stol(stated[4]);
+  EXPECT_EQ((1L << std::stoi(stated[2])) - std::stol(stated[3]), largest) << text;
+  const double x = 0.5;
+  for (const auto& [degree, status] : {std::pair{least, LM_SUCCESS},
+                                       {least - 1, LM_BAD_DEGREE},
+                                       {largest, LM_SUCCESS},
+                                       {largest + 1, LM_BAD_DEGREE}})
+    EXPECT_EQ(lm_legendre(&x, 0, static_cast<int>(degree), nullptr), status) << degree;
+  // The header's templates and the README say the same of the degrees they refuse.
+  const std::regex refused(R"(degree below (-?\d+) or above 2\^(\d+) - (\d+))");
+  for (const char* file :
+       {"bindings/c/legendremodes.h.in", "bindings/c/legendre.h.in", "README.md"}) {
+    const std::string said = help_texts::contents_of(file);
+    int statements = 0;
+    for (auto it = std::sregex_iterator(said.begin(), said.end(), refused);
+         it != std::sregex_iterator(); ++it, ++statements)
+      EXPECT_EQ((std::pair{std::stol((*it)[1]), (1L << std::stoi((*it)[2])) - std::stol((*it)[3])}),
+                (std::pair{least, largest}))
+          << file << ": " << it->str();
+    EXPECT_GT(statements, 0) << file << " says nothing of the degrees refused";
+  }
 }
 
 // No vectors: nothing is read and nothing written (no pointer need hold anything).

@@ -254,11 +254,11 @@ def mode_vector_gufunc_tests(module):
             values = random_values(np.random.default_rng(7), (2, modes))
             assert_outputs(module, call(values.tolist()), outputs_of(module, call(values)))
 
+        # The words of the hosts' messages are those of the table of host calls, which
+        # test_host_calls compares whole; here what Python adds: the counts along an axis.
         @pytest.mark.parametrize("values, error, says", [
-            (np.zeros(modes - 1), ValueError,
-             f"input 1 (mode vector {argument}) must hold at least {modes} values; it holds "
-             f"{modes - 1} along its last axis"),
-            (np.zeros((3, 0)), ValueError, f"must hold at least {modes} values; it holds 0"),
+            (np.zeros(modes - 1), ValueError, f"it holds {modes - 1} along its last axis"),
+            (np.zeros((3, 0)), ValueError, "it holds 0 along its last axis"),
             (np.zeros((modes, modes - 1)), ValueError,
              f"it holds {modes - 1} along its last axis"),
             (np.zeros((2, modes - 2)), ValueError, f"it holds {modes - 2} along its last axis"),
@@ -281,9 +281,13 @@ def mode_vector_gufunc_tests(module):
             assert str(raised.value).startswith(module.message_start)
             assert says in str(raised.value)
 
-        def test_the_bare_gufunc_refuses_short_vectors(self):
-            with pytest.raises(ValueError, match=f"at least {modes} values"):
-                module.ufunc(np.zeros((2, modes - 1)))
+        def test_the_bare_gufunc_refuses_short_vectors_in_the_hosts_words(self):
+            values = np.zeros((2, modes - 1))
+            with pytest.raises(ValueError) as raised:
+                module.ufunc(values)
+            with pytest.raises(ValueError) as hosts:
+                call(values)
+            assert str(raised.value) + " along its last axis" == str(hosts.value), raised.value
 
         def test_the_signature_is_the_gufuncs(self):
             assert module.ufunc.signature == "(n)->" + ",".join(
@@ -558,5 +562,15 @@ def mode_vector_gufunc_tests(module):
                 assert f"{argument}.shape[:-1]" + (f" + {own}" if own else "") in doc, own
             if count > 1:
                 assert f"tuple of {count} ndarray" in doc
+            assert f"If the core axis holds fewer than {modes} values" in doc
+
+        def test_the_documentation_names_every_keyword_of_the_signature(self):
+            doc = inspect.cleandoc(module.function.__doc__)
+            keywords = [name for name, parameter in
+                        inspect.signature(module.function).parameters.items()
+                        if parameter.kind is inspect.Parameter.KEYWORD_ONLY]
+            paragraph = "The keywords of every generalized ufunc, with NumPy's meaning"
+            assert doc.count(paragraph) == 1
+            assert doc.partition(paragraph)[0].rstrip().splitlines()[-1] == ", ".join(keywords)
 
     return ModeVectorGufuncTests

@@ -1,4 +1,4 @@
-#include "tests/support/legendre_pointwise.h"
+#include "legendre/tests/legendre_pointwise.h"
 
 #include <cstddef>
 
