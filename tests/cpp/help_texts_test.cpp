@@ -79,6 +79,34 @@ TEST(HelpTexts, EachModeVectorHelpStatesItsSignature) {
 #undef EXPECT_MODE_VECTOR_FACTS
 }
 
+// The call that a refusal of the inputs' count shows ("as in endseries(first, p)") is the call
+// the help's first line gives (@deftypefn ... endseries (@var{first}, @var{p})).
+template <class Signature>
+void expect_usage_of_help(const std::string& module) {
+  if constexpr (requires { Signature::modes; }) {
+    std::smatch form;
+    const std::string help = help_of(module);
+    ASSERT_TRUE(
+        std::regex_search(help, form, std::regex(R"(@deftypefn \{\} \{.*?=\} (\w+) \(([^)]*)\))")))
+        << module << " help has no @deftypefn line";
+    const std::string arguments =
+        std::regex_replace(form[2].str(), std::regex(R"(@var\{(\w+)\})"), "$1");
+    const std::string usage =
+        form[1].str() + "(" + std::regex_replace(arguments, std::regex(R"(,\s*)"), ", ") + ")";
+    for (const int nrhs : {1, 3}) {
+      const std::string message = fault_of_call<Signature>(1, nrhs, Signature::modes).message;
+      EXPECT_NE(message.find("as in " + usage + ";"), std::string::npos)
+          << module << ": '" << message << "' does not show the help's call " << usage;
+    }
+  }
+}
+
+TEST(HelpTexts, RefusedCountsShowTheHelpsCall) {
+#define EXPECT_USAGE_OF_HELP(module) expect_usage_of_help<module##_signature>(#module);
+  FOR_EACH_MODULE(EXPECT_USAGE_OF_HELP)
+#undef EXPECT_USAGE_OF_HELP
+}
+
 // The helps name entries from 0 (p_0, q_15, P_k) and the host indexes from 1: every module's
 // help says how the two meet ("p_k is p(k+1)", or "P_k is column k+1"), and every example it
 // gives of that, "p_13 is p(14)", adds one.
