@@ -1,6 +1,6 @@
 // The one extension module of the Python package, _legendremodes: NumPy's C API shared by every
-// module's glue (<module>/<module>_python.cpp), and the checks that give the hosts' words to a
-// Python exception.
+// module's glue (mode_vector.cpp.in written for a mode-vector module, or a file of the module's
+// own form here, legendre.cpp), and the checks that give the hosts' words to a Python exception.
 //
 // CPython's headers must come before every standard header (they set macros that change what
 // the system's headers declare), so every unit of the extension includes this header first,

@@ -3,8 +3,8 @@
 // Arrays hold exactly the bytes their shape needs, so a sanitizer sees any read or write past
 // them. A gateway call gets an output slot array of exactly max(nlhs, 1) entries, as GNU Octave
 // gives, and mexErrMsgIdAndTxt throws HostError carrying the identifier and the message.
-#ifndef HOST_SUBSTITUTE_HOST_H
-#define HOST_SUBSTITUTE_HOST_H
+#ifndef TESTS_SUBSTITUTE_HOST_SUBSTITUTE_HOST_H
+#define TESTS_SUBSTITUTE_HOST_SUBSTITUTE_HOST_H
 
 #include <cstddef>
 #include <cstdlib>
