@@ -18,9 +18,15 @@
 
 // Lanes of a unit's own targets (GCC and clang on x86): functions compiled for AVX2 and FMA, or
 // for AVX-512, called only where the processor has them.
+// GCC's default tuning may keep to 256-bit vectors on a processor with AVX-512; the 8-lane
+// functions ask for 512.
 #if VECTOR_LANES_X86
 #define VECTOR_LANES_4_TARGET __attribute__((target("avx2,fma")))
-#define VECTOR_LANES_8_TARGET __attribute__((target("avx512f,prefer-vector-width=512")))
+#if defined(__clang__)
+#define VECTOR_LANES_8_TARGET __attribute__((target("avx512f,fma"), min_vector_width(512)))
+#else
+#define VECTOR_LANES_8_TARGET __attribute__((target("avx512f,fma,prefer-vector-width=512")))
+#endif
 #endif
 
 // A lane loop's body inlined whole, the one-vector functions it calls among it, so that the

@@ -27,7 +27,7 @@ constexpr double nan = std::numeric_limits<double>::quiet_NaN(),
                  infinity = std::numeric_limits<double>::infinity();
 
 // A pool of mode vectors of `modes` entries, one after another, of mixed kinds in a fixed
-// order, so that every block of a batch holds several kinds side by side.
+// order, so that every block of a batch holds several kinds side by side, in every lane.
 std::vector<double> mixed_vectors(int modes, int count) {
   std::mt19937_64 engine(38);
   std::normal_distribution<double> normal;
@@ -37,6 +37,10 @@ std::vector<double> mixed_vectors(int modes, int count) {
     const double a = std::ldexp(1.0 + (k % 7) / 8.0, k % 5 - 2), r = -0.5 + (k % 3) / 4.0;
     for (int i = 0; i < modes; ++i) {
       double entry = normal(engine);  // standard normal: about a quarter take the fallback
+      // Just above a rounding tie of B_0 = (p_1 + p_3 + ...) / 2, which the double-double sum
+      // misses by 2^-106 and only the exact fallback decides.
+      const double two_to = std::ldexp(1.0, k % 9 - 4);
+      if (kind == 1) entry = two_to * (i == 1 ? 1.0 : i == 3 ? 0x1p-53 : i == 5 ? 0x1p-106 : 0.0);
       if (kind == 3) entry = a * std::pow(r, i);                                // p_k = a r^k
       if (kind == 5) entry = 0.0;                                               // zeros
       if (kind == 7) entry = std::ldexp(i % 2 ? -1.0 : 1.0, (i % 3 - 1) * 60);  // 2^+-60
