@@ -56,12 +56,13 @@ def report(title, ours, reference, unit, scale, target=None):
     return ratio
 
 
-def reference_loop():
-    """endseries_reference_loop(count, p, entries, a, b, c, d) of the benchmarks' helper, on
-    C-ordered arrays of doubles (p count by entries, each row count by COEFFICIENTS)."""
+def reference_loop(name="endseries_reference_loop"):
+    """endseries_reference_loop(count, p, entries, a, b, c, d) of the benchmarks' helper (or
+    endseries_reference_many, the same by one call of lm_endseries_many), on C-ordered arrays of
+    doubles (p count by entries, each row count by COEFFICIENTS)."""
     path = sys.argv[2] if len(sys.argv) > 2 else BUILD / "bench/endseries_reference_loop.so"
     try:
-        loop = ctypes.CDLL(str(path)).endseries_reference_loop
+        loop = getattr(ctypes.CDLL(str(path)), name)
     except OSError as error:
         sys.exit(f"{error}: build the benchmarks (cmake --build build --target "
                  "endseries_reference_loop) or name the helper as the second argument")
@@ -83,6 +84,15 @@ def many_vectors():
     ours, ref = side_by_side(lambda: legendremodes.endseries(p), reference, rounds=5)
     report(f"endseries on {vectors} mode vectors in one call, per vector, against a C loop "
            "calling lm_endseries once a vector:", ours / vectors, ref / vectors, "ns", 1e9, 1.15)
+    many = reference_loop("endseries_reference_many")
+
+    def reference_many():
+        rows = [np.empty((vectors, COEFFICIENTS)) for _ in range(ROWS)]
+        many(vectors, p, p.shape[1], *rows)
+
+    ours, ref = side_by_side(lambda: legendremodes.endseries(p), reference_many, rounds=5)
+    report(f"endseries on {vectors} mode vectors in one call, per vector, against one call of "
+           "lm_endseries_many:", ours / vectors, ref / vectors, "ns", 1e9, 1.1)
 
 
 def one_vector():
