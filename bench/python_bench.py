@@ -6,7 +6,8 @@ call has them; and the accuracy of legendre against exact values, beside NumPy's
 
 PACKAGE_DIR holds the package legendremodes (default: the installed one, else the build tree's
 build/python/package). REFERENCE_LOOP is the benchmarks' endseries_reference_loop.so, the C loop
-over the C library's lm_endseries that endseries is measured against (default: the build tree's
+over the C library's lm_endseries that endseries is measured against, with the one call of
+lm_endseries_many beside it (default: the build tree's
 build/bench/endseries_reference_loop.so). Not run by the tests: the numbers depend on the
 machine and its load.
 """
@@ -56,12 +57,13 @@ def report(title, ours, reference, unit, scale, target=None):
     return ratio
 
 
-def reference_loop():
-    """endseries_reference_loop(count, p, entries, a, b, c, d) of the benchmarks' helper, on
-    C-ordered arrays of doubles (p count by entries, each row count by COEFFICIENTS)."""
+def reference_loop(name="endseries_reference_loop"):
+    """endseries_reference_loop(count, p, entries, a, b, c, d) of the benchmarks' helper (or
+    endseries_reference_many, the same by one call of lm_endseries_many), on C-ordered arrays of
+    doubles (p count by entries, each row count by COEFFICIENTS)."""
     path = sys.argv[2] if len(sys.argv) > 2 else BUILD / "bench/endseries_reference_loop.so"
     try:
-        loop = ctypes.CDLL(str(path)).endseries_reference_loop
+        loop = getattr(ctypes.CDLL(str(path)), name)
     except OSError as error:
         sys.exit(f"{error}: build the benchmarks (cmake --build build --target "
                  "endseries_reference_loop) or name the helper as the second argument")
@@ -74,15 +76,21 @@ def reference_loop():
 def many_vectors():
     vectors = 10**6
     p = np.random.default_rng(1).standard_normal((vectors, MODES))
-    loop = reference_loop()
 
-    def reference():
-        rows = [np.empty((vectors, COEFFICIENTS)) for _ in range(ROWS)]
-        loop(vectors, p, p.shape[1], *rows)
+    def into_fresh_rows(reference):
+        def run():
+            rows = [np.empty((vectors, COEFFICIENTS)) for _ in range(ROWS)]
+            reference(vectors, p, p.shape[1], *rows)
+        return run
 
-    ours, ref = side_by_side(lambda: legendremodes.endseries(p), reference, rounds=5)
+    ours, ref = side_by_side(lambda: legendremodes.endseries(p),
+                             into_fresh_rows(reference_loop()), rounds=5)
     report(f"endseries on {vectors} mode vectors in one call, per vector, against a C loop "
            "calling lm_endseries once a vector:", ours / vectors, ref / vectors, "ns", 1e9, 1.15)
+    ours, ref = side_by_side(lambda: legendremodes.endseries(p),
+                             into_fresh_rows(reference_loop("endseries_reference_many")), rounds=5)
+    report(f"endseries on {vectors} mode vectors in one call, per vector, against one call of "
+           "lm_endseries_many:", ours / vectors, ref / vectors, "ns", 1e9, 1.1)
 
 
 def one_vector():

@@ -19,6 +19,11 @@
 #             constant of its value>}
 #   routine   the compute routine, void routine(double* const outputs[], const double* modes),
 #             which writes every output (the constant one too)
+#   batch_routine  the same for a block of vectors side by side in the vector lanes,
+#             void routine(int lanes, int count, const double* modes, double* const outputs[]),
+#             entry i of vector v at modes[i * vector_lanes::block + v] and value j of its output
+#             r to outputs[r][j * vector_lanes::block + v] (calls/vector_lanes.h), each bitwise
+#             the compute routine's; declared in the same header
 #   header    the header declaring it and the constants, by its path from the source root
 #   result    the Python type that names the outputs where more than one is returned, or null
 # Each field becomes the variable <module>_<FIELD> (upper case; a list for outputs, empty for
@@ -27,7 +32,7 @@
 # ${GENERATED_ROOT}/<module>/<module>_signature.h, the C++ form that the bindings and tests read:
 # the struct <module>::signature (alias <module>_signature), from a template in calls/.
 set(SIGNATURE_FIELDS form summary category)
-set(MODE_VECTOR_FIELDS input modes outputs columns constant routine header result)
+set(MODE_VECTOR_FIELDS input modes outputs columns constant routine batch_routine header result)
 
 # shape_count(<module> <value> <out>): <value> if it is a number, else the value of the module's
 # shape constant of that name.
@@ -115,6 +120,7 @@ function(write_signature_header module)
     set(MODES ${${module}_MODES})
     set(COLUMNS ${${module}_COLUMNS})
     set(ROUTINE ${${module}_ROUTINE})
+    set(BATCH_ROUTINE ${${module}_BATCH_ROUTINE})
     set(HEADER ${${module}_HEADER})
     set(RESULT ${${module}_RESULT})
     list(LENGTH ${module}_OUTPUTS OUTPUT_COUNT)

@@ -28,6 +28,16 @@ inline void residual_estimate_into(double* const outputs[2], const double* q) {
   residual_estimate(outputs[0], outputs[1], q);
 }
 
+// The same for a block of mode vectors side by side (calls/vector_lanes.h): entry i of vector v
+// at q[i * vector_lanes::block + v], for v < count (at most vector_lanes::block), its E to
+// outputs[0][v] and the constant to outputs[1][v], each bitwise residual_estimate's. The lanes
+// are vector_lanes::chosen(lanes): the widest the processor has for 0, which every binding
+// passes. A group of lanes past the last vector is computed whole: the block's lanes up to the
+// group's end must be readable and writable.
+inline constexpr int residual_outputs = 2;
+void residual_estimate_many(int lanes, int count, const double* q,
+                            double* const outputs[residual_outputs]);
+
 }  // namespace endresid
 
 #endif

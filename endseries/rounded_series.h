@@ -18,6 +18,15 @@ inline void end_series_into(double* const rows[end_series_row_count], const doub
   end_series({.a = rows[0], .b = rows[1], .c = rows[2], .d = rows[3]}, p);
 }
 
+// The same for a block of mode vectors side by side (calls/vector_lanes.h): entry i of vector v
+// at p[i * vector_lanes::block + v], for v < count (at most vector_lanes::block), coefficient j
+// of row r to rows[r][j * vector_lanes::block + v], each bitwise end_series's. The lanes are
+// vector_lanes::chosen(lanes): the widest the processor has for 0, which every binding passes.
+// A group of lanes past the last vector is computed whole: the block's lanes up to the group's
+// end must be readable and writable.
+void end_series_many(int lanes, int count, const double* p,
+                     double* const rows[end_series_row_count]);
+
 // The ways end_series chooses from, for tests and benchmarks:
 // whether every entry lies in the domain of the correctly rounded evaluation;
 bool end_series_within_domain(const double* p);

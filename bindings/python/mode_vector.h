@@ -58,20 +58,25 @@ struct ModeVectors {
       clear_floating_point_flags();
       return;
     }
-    // Outputs of unlike strides (out= arrays of their own layouts): each vector gathered and
-    // its outputs scattered.
-    for (npy_intp k = 0; k < count; ++k) {
-      double modes[Signature::modes];
-      for (int i = 0; i < Signature::modes; ++i)
-        memcpy(&modes[i], args[0] + k * steps[0] + i * entry_step, sizeof(double));
-      double values[outputs][columns];
+    // Outputs of unlike strides (out= arrays of their own layouts): a batch of vectors gathered,
+    // computed side by side, and their outputs scattered.
+    constexpr int batch = Signature::batch;
+    for (npy_intp start = 0; start < count; start += batch) {
+      const npy_intp in_batch = count - start < batch ? count - start : batch;
+      double modes[batch][Signature::modes];
+      for (npy_intp k = 0; k < in_batch; ++k)
+        for (int i = 0; i < Signature::modes; ++i)
+          memcpy(&modes[k][i], args[0] + (start + k) * steps[0] + i * entry_step, sizeof(double));
+      double values[outputs][batch][columns];
       double* out[outputs];
-      for (int i = 0; i < outputs; ++i) out[i] = values[i];
-      c_binding::mode_vectors<Signature>(1, modes, 0, 1, out, 0, 1);
-      for (int r = 0; r < returned; ++r)
-        for (int j = 0; j < columns; ++j)
-          memcpy(args[r + 1] + k * outer_steps[r] + j * column_steps[r], &values[output_of(r)][j],
-                 sizeof(double));
+      for (int i = 0; i < outputs; ++i) out[i] = values[i][0];
+      c_binding::mode_vectors<Signature>(static_cast<size_t>(in_batch), modes[0], Signature::modes,
+                                         1, out, columns, 1);
+      for (npy_intp k = 0; k < in_batch; ++k)
+        for (int r = 0; r < returned; ++r)
+          for (int j = 0; j < columns; ++j)
+            memcpy(args[r + 1] + (start + k) * outer_steps[r] + j * column_steps[r],
+                   &values[output_of(r)][k][j], sizeof(double));
     }
     clear_floating_point_flags();
   }
