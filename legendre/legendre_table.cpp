@@ -25,6 +25,17 @@ namespace {
 // prefetch on them (measured a little faster than 512 at every table size).
 constexpr std::int32_t in_place_block_points = 2048;
 
+// A fill into rows (a table whose points lie apart in memory, such as one row a point) works on
+// blocks of this many points, a pass of at most this many columns at a time: the pass is made
+// in a buffer of its own, column by column as the recurrence gives it, and then stored into the
+// table row by row, so that the table is written in the order of its memory (a row's columns
+// next to each other) instead of once for every column over all of its rows.
+constexpr std::int32_t row_block_points = 64;
+constexpr std::int64_t row_block_columns = 64;
+// The buffer's columns lie this many doubles apart: a little more than a block, so that the
+// columns that one row reads fall into different sets of the first-level cache.
+constexpr std::ptrdiff_t row_buffer_stride = row_block_points + 8;
+
 #if defined(__GNUC__)
 #define LEGENDRE_ALWAYS_INLINE inline __attribute__((always_inline))
 #else
@@ -143,6 +154,49 @@ LEGENDRE_ALWAYS_INLINE void fill_in_place_body(const double* points, std::ptrdif
   }
 }
 
+// Block by block of points, a pass of columns at a time into the buffer (each new column from
+// the two before it, the pass's first two from the two the pass before left at the buffer's
+// start), then the pass stored into each of the block's rows.
+LEGENDRE_ALWAYS_INLINE void fill_rows_body(const double* points, std::ptrdiff_t point_stride,
+                                           std::int32_t n, double degree, double* table,
+                                           std::ptrdiff_t row_stride,
+                                           std::ptrdiff_t column_stride) {
+  const std::int64_t columns = legendre_column_count(degree);
+  if (columns < 1) return;
+  constexpr std::ptrdiff_t stride = row_buffer_stride;
+  double buffer[(row_block_columns + 2) * stride];
+  double t[row_block_points];
+  double* const pass = buffer + 2 * stride;  // the pass's first column; the two before it ahead
+  for (std::int32_t start = 0; start < n; start += row_block_points) {
+    const std::int32_t count = std::min(row_block_points, n - start);
+    const double* x = points + start * point_stride;
+    for (std::int32_t i = 0; i < count; ++i) t[i] = 2.0 * x[i * point_stride] - 1.0;
+    double* rows = table + start * row_stride;
+    for (std::int64_t first = 0; first < columns; first += row_block_columns) {
+      const std::int64_t last = std::min(columns, first + row_block_columns);
+      const auto column = [&](std::int64_t k) { return pass + (k - first) * stride; };
+      std::int64_t k = first;
+      if (first == 0) {
+        for (std::int32_t i = 0; i < count; ++i) pass[i] = 1.0;
+        if (columns >= 2) std::copy(t, t + count, pass + stride);
+        k = std::min<std::int64_t>(2, last);
+      }
+      for (; k + 1 < last; k += 2)
+        next_two_columns(k - 1, t, column(k - 2), column(k - 1), column(k), column(k + 1), count);
+      if (k < last) next_column(k - 1, t, column(k - 1), column(k - 2), column(k), count);
+      const std::int64_t width = last - first;
+      for (std::int32_t i = 0; i < count; ++i) {
+        double* row = rows + i * row_stride + first * column_stride;
+        for (std::int64_t c = 0; c < width; ++c) row[c * column_stride] = pass[c * stride + i];
+      }
+      if (last < columns) {  // a whole pass: its last two columns begin the next
+        std::copy(column(last - 2), column(last - 2) + count, buffer);
+        std::copy(column(last - 1), column(last - 1) + count, buffer + stride);
+      }
+    }
+  }
+}
+
 LEGENDRE_WIDE_VECTORS void fill_in_place(const double* points, std::ptrdiff_t point_stride,
                                          std::int32_t n, double degree, double* table,
                                          std::ptrdiff_t column_stride) {
@@ -157,6 +211,21 @@ LEGENDRE_512_BIT_VECTORS void fill_in_place_512(const double* points, std::ptrdi
 }
 #endif
 
+LEGENDRE_WIDE_VECTORS void fill_rows(const double* points, std::ptrdiff_t point_stride,
+                                     std::int32_t n, double degree, double* table,
+                                     std::ptrdiff_t row_stride, std::ptrdiff_t column_stride) {
+  fill_rows_body(points, point_stride, n, degree, table, row_stride, column_stride);
+}
+
+#if LEGENDRE_DISPATCH
+LEGENDRE_512_BIT_VECTORS void fill_rows_512(const double* points, std::ptrdiff_t point_stride,
+                                            std::int32_t n, double degree, double* table,
+                                            std::ptrdiff_t row_stride,
+                                            std::ptrdiff_t column_stride) {
+  fill_rows_body(points, point_stride, n, degree, table, row_stride, column_stride);
+}
+#endif
+
 void fill_in_place_widest(const double* points, std::ptrdiff_t point_stride, std::int32_t n,
                           double degree, double* table, std::ptrdiff_t column_stride) {
 #if LEGENDRE_DISPATCH
@@ -164,6 +233,17 @@ void fill_in_place_widest(const double* points, std::ptrdiff_t point_stride, std
     return fill_in_place_512(points, point_stride, n, degree, table, column_stride);
 #endif
   fill_in_place(points, point_stride, n, degree, table, column_stride);
+}
+
+void fill_rows_chosen(LegendreFill fill, const double* points, std::ptrdiff_t point_stride,
+                      std::int32_t n, double degree, double* table, std::ptrdiff_t row_stride,
+                      std::ptrdiff_t column_stride) {
+#if LEGENDRE_DISPATCH
+  if (fill == LegendreFill::in_place_widest && __builtin_cpu_supports("avx512f"))
+    return fill_rows_512(points, point_stride, n, degree, table, row_stride, column_stride);
+#endif
+  (void)fill;
+  fill_rows(points, point_stride, n, degree, table, row_stride, column_stride);
 }
 
 }  // namespace
@@ -193,6 +273,22 @@ void legendre_table_in_chunks(const double* points, std::ptrdiff_t point_stride,
     const auto count = static_cast<std::int32_t>(std::min(chunk, n - first));
     fill(points + static_cast<std::ptrdiff_t>(first) * point_stride, point_stride, count, degree,
          table + first, column_stride);
+  }
+}
+
+void legendre_table_laid_out(LegendreFill fill, const double* points, std::ptrdiff_t point_stride,
+                             std::size_t n, double degree, double* table, std::ptrdiff_t row_stride,
+                             std::ptrdiff_t column_stride) {
+  constexpr std::size_t chunk = INT32_MAX;  // the most points one fill takes
+  for (std::size_t first = 0; first < n; first += chunk) {
+    const double* chunk_points = points + static_cast<std::ptrdiff_t>(first) * point_stride;
+    const auto count = static_cast<std::int32_t>(std::min(chunk, n - first));
+    double* rows = table + static_cast<std::ptrdiff_t>(first) * row_stride;
+    if (row_stride == 1)  // each column's points side by side: the columns filled in place
+      legendre_table_filled(fill, chunk_points, point_stride, count, degree, rows, column_stride);
+    else
+      fill_rows_chosen(fill, chunk_points, point_stride, count, degree, rows, row_stride,
+                       column_stride);
   }
 }
 

@@ -59,6 +59,17 @@ void legendre_table_filled(LegendreFill fill, const double* points, std::ptrdiff
                            std::int32_t count, double degree, double* table,
                            std::ptrdiff_t column_stride);
 
+// The table in any layout: table[i*row_stride + k*column_stride] = P_k(2*points[i*point_stride]
+// - 1) for i < n and k < legendre_column_count(degree), and nothing else written; the entries
+// must be apart (strides of any sign). Each column's points side by side (row_stride 1) are
+// filled in place as legendre_table_filled fills them; any other layout a block of points and a
+// pass of columns at a time, made in a small buffer and stored row by row (one row a point,
+// column_stride 1, is written straight through its memory). Every value the same bits as
+// legendre_table's. `fill` chooses the vectors as in legendre_table_filled.
+void legendre_table_laid_out(LegendreFill fill, const double* points, std::ptrdiff_t point_stride,
+                             std::size_t n, double degree, double* table, std::ptrdiff_t row_stride,
+                             std::ptrdiff_t column_stride);
+
 // The widest vectors, in bits, that a way of filling takes on this processor: 512 (AVX-512F)
 // and 256 (AVX2) where the build chooses at run time, 128 with SSE2, and 0 where only the
 // compiler's own vectorization of the portable loop decides.
