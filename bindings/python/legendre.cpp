@@ -110,20 +110,17 @@ enum class Store { in_place, at_strides, cast };
 // cast. The GIL is released where it is held (*threads), and held while values are
 // cast; false with the exception set where a cast fails.
 bool fill_run(const char* x, npy_intp x_step, npy_intp count, int degree, PyArrayObject* table,
-              char* row, npy_intp row_step, npy_intp column_step, Store store, double* pieces,
-              npy_intp piece, PyThreadState** threads) {
+              char* row, npy_intp row_step, npy_intp column_step, Store store,
+              legendre::LegendreFill fill, double* pieces, npy_intp piece,
+              PyThreadState** threads) {
   constexpr npy_intp size = sizeof(double);
   const npy_intp columns = legendre::legendre_column_count(degree);
   const auto* points = reinterpret_cast<const double*>(x);
-  if (store == Store::in_place) {
-    lm_legendre_strided(points, static_cast<size_t>(count), x_step / size, degree,
-                        reinterpret_cast<double*>(row), column_step / size);
-    return true;
-  }
-  if (store == Store::at_strides) {
-    legendre::legendre_table_laid_out(
-        legendre::legendre_table_fill, points, x_step / size, static_cast<size_t>(count), degree,
-        reinterpret_cast<double*>(row), row_step / size, column_step / size);
+  if (store != Store::cast) {  // in place: each column's points side by side
+    legendre::legendre_table_laid_out(fill, points, x_step / size, static_cast<size_t>(count),
+                                      degree, reinterpret_cast<double*>(row),
+                                      store == Store::in_place ? 1 : row_step / size,
+                                      column_step / size);
     return true;
   }
   for (npy_intp first = 0; first < count; first += piece) {
@@ -149,8 +146,9 @@ bool fill_run(const char* x, npy_intp x_step, npy_intp count, int degree, PyArra
 
 // Fills `table` (of shape x.shape + (columns,), checked by the caller) from x's values: a run
 // of points at a time, walked in the order of the table's degree-0 column in memory, so that a
-// table laid out degree first (legendre's own) is written in place, one run a column.
-bool fill(PyArrayObject* x, int degree, PyArrayObject* table) {
+// table laid out degree first (legendre's own) is written in place, one run a column, the way
+// `way` (which a table created for the call chooses by its size).
+bool fill(PyArrayObject* x, int degree, PyArrayObject* table, legendre::LegendreFill way) {
   const int axes = PyArray_NDIM(x);
   const npy_intp columns = legendre::legendre_column_count(degree);
   if (columns == 0 || PyArray_SIZE(x) == 0) return true;
@@ -218,7 +216,7 @@ bool fill(PyArrayObject* x, int degree, PyArrayObject* table) {
       }
     }
     ok = fill_run(run[0], run_steps[0], count, degree, table, run[1], row_step, column_step, store,
-                  pieces, piece, &threads);
+                  way, pieces, piece, &threads);
   } while (ok && next(iter));
   PyEval_RestoreThread(threads);
   PyMem_RawFree(pieces);
@@ -286,7 +284,14 @@ PyObject* legendre(PyObject*, PyObject* const* args, Py_ssize_t nargs) {
       table = reinterpret_cast<PyArrayObject*>(out);
     }
   }
-  if (table != nullptr && !fill(x, degree, table)) Py_CLEAR(result);
+  if (table != nullptr) {
+    // A table created here is written past the caches where it is larger than they are.
+    const legendre::LegendreFill way =
+        out == Py_None
+            ? legendre::legendre_fresh_table_fill(static_cast<size_t>(PyArray_NBYTES(table)))
+            : legendre::legendre_table_fill;
+    if (!fill(x, degree, table, way)) Py_CLEAR(result);
+  }
   Py_XDECREF(x);
   return result;
 }

@@ -25,7 +25,8 @@ namespace {
 // Every way of filling that legendre_table_filled offers. Each takes the widest kernel this
 // build and processor give it, so where there is no AVX-512 the two are the same kernel; the
 // narrower kernels are run on the emulated processor models and the cross builds.
-const LegendreFill all_fills[] = {LegendreFill::in_place, LegendreFill::in_place_widest};
+const LegendreFill all_fills[] = {LegendreFill::in_place, LegendreFill::in_place_widest,
+                                  LegendreFill::streaming_widest};
 
 std::vector<double> table_of(const std::vector<double>& points, double degree, LegendreFill fill) {
   const auto n = static_cast<std::int32_t>(points.size());

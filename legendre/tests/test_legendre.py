@@ -311,6 +311,13 @@ def test_out_in_any_layout_is_bitwise_the_fresh_table(layout):
         assert_same_bits(out, fresh, f"{points} points, N = {degree}")
 
 
+def test_a_new_table_larger_than_the_caches_gives_the_library_bits(library):
+    """A new table past the caches is filled another way than an out (streamed): the same bits."""
+    x = point_values(70001, 35)
+    degree = 32  # 70001 x 33 doubles: 18.5 MB
+    assert_same_bits(legendremodes.legendre(x, degree), library_legendre(library, x, degree))
+
+
 @pytest.mark.parametrize("pieces", [1, 3])
 def test_out_of_many_points_in_pieces_of_a_run(pieces, library):
     """Points past a small table's piece, into an out written through one: every point once."""
