@@ -282,15 +282,6 @@ LEGENDRE_512_BIT_VECTORS void fill_streaming_512(const double* points, std::ptrd
 }
 #endif
 
-void fill_streaming_widest(const double* points, std::ptrdiff_t point_stride, std::int32_t n,
-                           double degree, double* table, std::ptrdiff_t column_stride) {
-#if LEGENDRE_DISPATCH
-  if (__builtin_cpu_supports("avx512f"))
-    return fill_streaming_512(points, point_stride, n, degree, table, column_stride);
-#endif
-  fill_streaming(points, point_stride, n, degree, table, column_stride);
-}
-
 LEGENDRE_WIDE_VECTORS void fill_rows(const double* points, std::ptrdiff_t point_stride,
                                      std::int32_t n, double degree, double* table,
                                      std::ptrdiff_t row_stride, std::ptrdiff_t column_stride) {
@@ -306,14 +297,25 @@ LEGENDRE_512_BIT_VECTORS void fill_rows_512(const double* points, std::ptrdiff_t
 }
 #endif
 
-void fill_in_place_widest(const double* points, std::ptrdiff_t point_stride, std::int32_t n,
-                          double degree, double* table, std::ptrdiff_t column_stride) {
+using ColumnFill = void (*)(const double* points, std::ptrdiff_t point_stride, std::int32_t n,
+                            double degree, double* table, std::ptrdiff_t column_stride);
+
+// A fill's 512-bit version where the processor has AVX-512F, else its clones' choice.
+void fill_widest(ColumnFill wide, [[maybe_unused]] ColumnFill wide_512, const double* points,
+                 std::ptrdiff_t point_stride, std::int32_t n, double degree, double* table,
+                 std::ptrdiff_t column_stride) {
 #if LEGENDRE_DISPATCH
   if (__builtin_cpu_supports("avx512f"))
-    return fill_in_place_512(points, point_stride, n, degree, table, column_stride);
+    return wide_512(points, point_stride, n, degree, table, column_stride);
 #endif
-  fill_in_place(points, point_stride, n, degree, table, column_stride);
+  wide(points, point_stride, n, degree, table, column_stride);
 }
+
+#if LEGENDRE_DISPATCH
+constexpr ColumnFill in_place_512 = fill_in_place_512, streaming_512 = fill_streaming_512;
+#else
+constexpr ColumnFill in_place_512 = fill_in_place, streaming_512 = fill_streaming;
+#endif
 
 void fill_rows_chosen(LegendreFill fill, const double* points, std::ptrdiff_t point_stride,
                       std::int32_t n, double degree, double* table, std::ptrdiff_t row_stride,
@@ -335,9 +337,11 @@ void legendre_table_filled(LegendreFill fill, const double* points, std::ptrdiff
     case LegendreFill::in_place:
       return fill_in_place(points, point_stride, count, degree, table, column_stride);
     case LegendreFill::in_place_widest:
-      return fill_in_place_widest(points, point_stride, count, degree, table, column_stride);
+      return fill_widest(fill_in_place, in_place_512, points, point_stride, count, degree, table,
+                         column_stride);
     case LegendreFill::streaming_widest:
-      return fill_streaming_widest(points, point_stride, count, degree, table, column_stride);
+      return fill_widest(fill_streaming, streaming_512, points, point_stride, count, degree, table,
+                         column_stride);
   }
 }
 
@@ -380,7 +384,7 @@ void legendre_table(const double* points, std::int32_t n, double degree, double*
 
 int legendre_vector_bits(LegendreFill fill) {
 #if LEGENDRE_DISPATCH
-  // As the loader's choice among the clones, and fill_in_place_widest's own.
+  // As the loader's choice among the clones, and fill_widest's own.
   if (fill != LegendreFill::in_place && __builtin_cpu_supports("avx512f")) return 512;
   return __builtin_cpu_supports("avx2") ? 256 : 128;
 #elif LEGENDRE_SSE2_KERNEL
