@@ -117,6 +117,23 @@ def legendre_table():
            ours, ref, "ms", 1e3, 0.3)
 
 
+def legendre_layouts():
+    """legendre into a C-ordered out (one row a point) against an F-ordered one, and a new table
+    against numpy.ones of its shape (allocated, its pages faulted in and written once)."""
+    points, degree = 10**6, 32
+    x = np.random.default_rng(5).random(points)
+    shape = (points, degree + 1)
+    rows, columns = np.zeros(shape), np.zeros(shape, order="F")
+    ours, ref = side_by_side(lambda: legendremodes.legendre(x, degree, out=rows),
+                             lambda: legendremodes.legendre(x, degree, out=columns), rounds=9)
+    report(f"legendre(x, {degree}, out) on {points} points, out in C order against Fortran order:",
+           ours, ref, "ms", 1e3, 1.3)
+    ours, ref = side_by_side(lambda: legendremodes.legendre(x, degree),
+                             lambda: np.ones(shape), rounds=9)
+    report(f"legendre(x, {degree}) on {points} points, a new table, against "
+           f"numpy.ones({shape}):", ours, ref, "ms", 1e3, 1.35)
+
+
 def exact_tables(x, degree):
     """P_k(2x - 1) for k <= degree at each double x exactly, as Fractions: with t = a / D,
     Q_k = k! D^k P_k(t) are integers, Q_(k+1) = (2k + 1) a Q_k - k^2 D^2 Q_(k-1)."""
@@ -161,6 +178,7 @@ def main():
     many_vectors()
     one_vector()
     legendre_table()
+    legendre_layouts()
     accuracy()
 
 

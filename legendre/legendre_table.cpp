@@ -25,6 +25,21 @@ namespace {
 // prefetch on them (measured a little faster than 512 at every table size).
 constexpr std::int32_t in_place_block_points = 2048;
 
+// Points per block of the streaming fill: its four live columns, t and the ones stay in the
+// first-level cache.
+constexpr std::int32_t streaming_block_points = 512;
+
+// A fill into rows (a table whose points lie apart in memory, such as one row a point) works on
+// blocks of this many points, a pass of at most this many columns at a time: the pass is made
+// in a buffer of its own, column by column as the recurrence gives it, and then stored into the
+// table row by row, so that the table is written in the order of its memory (a row's columns
+// next to each other) instead of once for every column over all of its rows.
+constexpr std::int32_t row_block_points = 64;
+constexpr std::int64_t row_block_columns = 64;
+// The buffer's columns lie this many doubles apart: a little more than a block, so that the
+// columns that one row reads fall into different sets of the first-level cache.
+constexpr std::ptrdiff_t row_buffer_stride = row_block_points + 8;
+
 #if defined(__GNUC__)
 #define LEGENDRE_ALWAYS_INLINE inline __attribute__((always_inline))
 #else
@@ -143,6 +158,102 @@ LEGENDRE_ALWAYS_INLINE void fill_in_place_body(const double* points, std::ptrdif
   }
 }
 
+// A block's column from the first-level cache into the table, past the caches where the
+// processor can: ordinary stores up to the first 16-byte boundary, then pairs.
+LEGENDRE_ALWAYS_INLINE void store_past_caches(double* destination, const double* source,
+                                              std::int32_t count) {
+  std::int32_t i = 0;
+#if defined(__SSE2__)
+  for (; i < count && (reinterpret_cast<std::uintptr_t>(destination + i) & 15) != 0; ++i)
+    destination[i] = source[i];
+  for (; i + 2 <= count; i += 2) _mm_stream_pd(destination + i, _mm_loadu_pd(source + i));
+#endif
+  for (; i < count; ++i) destination[i] = source[i];
+}
+
+// Block by block, two new columns a pass from the two before them, which alternate between two
+// pairs of buffers; every column stored past the caches as it is made.
+LEGENDRE_ALWAYS_INLINE void fill_streaming_body(const double* points, std::ptrdiff_t point_stride,
+                                                std::int32_t n, double degree, double* table,
+                                                std::ptrdiff_t stride) {
+  const std::int64_t columns = legendre_column_count(degree);
+  if (columns < 1) return;
+  constexpr std::int32_t block = streaming_block_points;
+  alignas(64) double ones[block], t[block], live[4][block];
+  std::fill(ones, ones + block, 1.0);
+  for (std::int32_t start = 0; start < n; start += block) {
+    const std::int32_t count = std::min(block, n - start);
+    double* row0 = table + start;
+    store_past_caches(row0, ones, count);
+    if (columns >= 2) {
+      const double* x = points + start * point_stride;
+      for (std::int32_t i = 0; i < count; ++i) t[i] = 2.0 * x[i * point_stride] - 1.0;
+      store_past_caches(row0 + stride, t, count);
+    }
+    const double *p_j_minus_1 = ones, *p_j = t;
+    int pair = 0;
+    std::int64_t j = 1;
+    for (; j + 2 < columns; j += 2, pair ^= 1) {
+      double *p_j_plus_1 = live[2 * pair], *p_j_plus_2 = live[2 * pair + 1];
+      next_two_columns(j, t, p_j_minus_1, p_j, p_j_plus_1, p_j_plus_2, count);
+      store_past_caches(row0 + (j + 1) * stride, p_j_plus_1, count);
+      store_past_caches(row0 + (j + 2) * stride, p_j_plus_2, count);
+      p_j_minus_1 = p_j_plus_1;
+      p_j = p_j_plus_2;
+    }
+    if (j + 1 < columns) {
+      next_column(j, t, p_j, p_j_minus_1, live[2 * pair], count);
+      store_past_caches(row0 + (j + 1) * stride, live[2 * pair], count);
+    }
+  }
+#if defined(__SSE2__)
+  _mm_sfence();  // the non-temporal stores are seen before whatever follows the fill
+#endif
+}
+
+// Block by block of points, a pass of columns at a time into the buffer (each new column from
+// the two before it, the pass's first two from the two the pass before left at the buffer's
+// start), then the pass stored into each of the block's rows.
+LEGENDRE_ALWAYS_INLINE void fill_rows_body(const double* points, std::ptrdiff_t point_stride,
+                                           std::int32_t n, double degree, double* table,
+                                           std::ptrdiff_t row_stride,
+                                           std::ptrdiff_t column_stride) {
+  const std::int64_t columns = legendre_column_count(degree);
+  if (columns < 1) return;
+  constexpr std::ptrdiff_t stride = row_buffer_stride;
+  double buffer[(row_block_columns + 2) * stride];
+  double t[row_block_points];
+  double* const pass = buffer + 2 * stride;  // the pass's first column; the two before it ahead
+  for (std::int32_t start = 0; start < n; start += row_block_points) {
+    const std::int32_t count = std::min(row_block_points, n - start);
+    const double* x = points + start * point_stride;
+    for (std::int32_t i = 0; i < count; ++i) t[i] = 2.0 * x[i * point_stride] - 1.0;
+    double* rows = table + start * row_stride;
+    for (std::int64_t first = 0; first < columns; first += row_block_columns) {
+      const std::int64_t last = std::min(columns, first + row_block_columns);
+      const auto column = [&](std::int64_t k) { return pass + (k - first) * stride; };
+      std::int64_t k = first;
+      if (first == 0) {
+        for (std::int32_t i = 0; i < count; ++i) pass[i] = 1.0;
+        if (columns >= 2) std::copy(t, t + count, pass + stride);
+        k = std::min<std::int64_t>(2, last);
+      }
+      for (; k + 1 < last; k += 2)
+        next_two_columns(k - 1, t, column(k - 2), column(k - 1), column(k), column(k + 1), count);
+      if (k < last) next_column(k - 1, t, column(k - 1), column(k - 2), column(k), count);
+      const std::int64_t width = last - first;
+      for (std::int32_t i = 0; i < count; ++i) {
+        double* row = rows + i * row_stride + first * column_stride;
+        for (std::int64_t c = 0; c < width; ++c) row[c * column_stride] = pass[c * stride + i];
+      }
+      if (last < columns) {  // a whole pass: its last two columns begin the next
+        std::copy(column(last - 2), column(last - 2) + count, buffer);
+        std::copy(column(last - 1), column(last - 1) + count, buffer + stride);
+      }
+    }
+  }
+}
+
 LEGENDRE_WIDE_VECTORS void fill_in_place(const double* points, std::ptrdiff_t point_stride,
                                          std::int32_t n, double degree, double* table,
                                          std::ptrdiff_t column_stride) {
@@ -157,13 +268,64 @@ LEGENDRE_512_BIT_VECTORS void fill_in_place_512(const double* points, std::ptrdi
 }
 #endif
 
-void fill_in_place_widest(const double* points, std::ptrdiff_t point_stride, std::int32_t n,
-                          double degree, double* table, std::ptrdiff_t column_stride) {
+LEGENDRE_WIDE_VECTORS void fill_streaming(const double* points, std::ptrdiff_t point_stride,
+                                          std::int32_t n, double degree, double* table,
+                                          std::ptrdiff_t column_stride) {
+  fill_streaming_body(points, point_stride, n, degree, table, column_stride);
+}
+
+#if LEGENDRE_DISPATCH
+LEGENDRE_512_BIT_VECTORS void fill_streaming_512(const double* points, std::ptrdiff_t point_stride,
+                                                 std::int32_t n, double degree, double* table,
+                                                 std::ptrdiff_t column_stride) {
+  fill_streaming_body(points, point_stride, n, degree, table, column_stride);
+}
+#endif
+
+LEGENDRE_WIDE_VECTORS void fill_rows(const double* points, std::ptrdiff_t point_stride,
+                                     std::int32_t n, double degree, double* table,
+                                     std::ptrdiff_t row_stride, std::ptrdiff_t column_stride) {
+  fill_rows_body(points, point_stride, n, degree, table, row_stride, column_stride);
+}
+
+#if LEGENDRE_DISPATCH
+LEGENDRE_512_BIT_VECTORS void fill_rows_512(const double* points, std::ptrdiff_t point_stride,
+                                            std::int32_t n, double degree, double* table,
+                                            std::ptrdiff_t row_stride,
+                                            std::ptrdiff_t column_stride) {
+  fill_rows_body(points, point_stride, n, degree, table, row_stride, column_stride);
+}
+#endif
+
+using ColumnFill = void (*)(const double* points, std::ptrdiff_t point_stride, std::int32_t n,
+                            double degree, double* table, std::ptrdiff_t column_stride);
+
+// A fill's 512-bit version where the processor has AVX-512F, else its clones' choice.
+void fill_widest(ColumnFill wide, [[maybe_unused]] ColumnFill wide_512, const double* points,
+                 std::ptrdiff_t point_stride, std::int32_t n, double degree, double* table,
+                 std::ptrdiff_t column_stride) {
 #if LEGENDRE_DISPATCH
   if (__builtin_cpu_supports("avx512f"))
-    return fill_in_place_512(points, point_stride, n, degree, table, column_stride);
+    return wide_512(points, point_stride, n, degree, table, column_stride);
 #endif
-  fill_in_place(points, point_stride, n, degree, table, column_stride);
+  wide(points, point_stride, n, degree, table, column_stride);
+}
+
+#if LEGENDRE_DISPATCH
+constexpr ColumnFill in_place_512 = fill_in_place_512, streaming_512 = fill_streaming_512;
+#else
+constexpr ColumnFill in_place_512 = fill_in_place, streaming_512 = fill_streaming;
+#endif
+
+void fill_rows_chosen(LegendreFill fill, const double* points, std::ptrdiff_t point_stride,
+                      std::int32_t n, double degree, double* table, std::ptrdiff_t row_stride,
+                      std::ptrdiff_t column_stride) {
+#if LEGENDRE_DISPATCH
+  if (fill != LegendreFill::in_place && __builtin_cpu_supports("avx512f"))
+    return fill_rows_512(points, point_stride, n, degree, table, row_stride, column_stride);
+#endif
+  (void)fill;
+  fill_rows(points, point_stride, n, degree, table, row_stride, column_stride);
 }
 
 }  // namespace
@@ -175,7 +337,11 @@ void legendre_table_filled(LegendreFill fill, const double* points, std::ptrdiff
     case LegendreFill::in_place:
       return fill_in_place(points, point_stride, count, degree, table, column_stride);
     case LegendreFill::in_place_widest:
-      return fill_in_place_widest(points, point_stride, count, degree, table, column_stride);
+      return fill_widest(fill_in_place, in_place_512, points, point_stride, count, degree, table,
+                         column_stride);
+    case LegendreFill::streaming_widest:
+      return fill_widest(fill_streaming, streaming_512, points, point_stride, count, degree, table,
+                         column_stride);
   }
 }
 
@@ -196,14 +362,30 @@ void legendre_table_in_chunks(const double* points, std::ptrdiff_t point_stride,
   }
 }
 
+void legendre_table_laid_out(LegendreFill fill, const double* points, std::ptrdiff_t point_stride,
+                             std::size_t n, double degree, double* table, std::ptrdiff_t row_stride,
+                             std::ptrdiff_t column_stride) {
+  constexpr std::size_t chunk = INT32_MAX;  // the most points one fill takes
+  for (std::size_t first = 0; first < n; first += chunk) {
+    const double* chunk_points = points + static_cast<std::ptrdiff_t>(first) * point_stride;
+    const auto count = static_cast<std::int32_t>(std::min(chunk, n - first));
+    double* rows = table + static_cast<std::ptrdiff_t>(first) * row_stride;
+    if (row_stride == 1)  // each column's points side by side: the columns filled in place
+      legendre_table_filled(fill, chunk_points, point_stride, count, degree, rows, column_stride);
+    else
+      fill_rows_chosen(fill, chunk_points, point_stride, count, degree, rows, row_stride,
+                       column_stride);
+  }
+}
+
 void legendre_table(const double* points, std::int32_t n, double degree, double* table) {
   legendre_table_strided(points, 1, n, degree, table, n);
 }
 
 int legendre_vector_bits(LegendreFill fill) {
 #if LEGENDRE_DISPATCH
-  // As the loader's choice among the clones, and fill_in_place_widest's own.
-  if (fill == LegendreFill::in_place_widest && __builtin_cpu_supports("avx512f")) return 512;
+  // As the loader's choice among the clones, and fill_widest's own.
+  if (fill != LegendreFill::in_place && __builtin_cpu_supports("avx512f")) return 512;
   return __builtin_cpu_supports("avx2") ? 256 : 128;
 #elif LEGENDRE_SSE2_KERNEL
   (void)fill;

@@ -43,21 +43,47 @@ void legendre_table_in_chunks(const double* points, std::ptrdiff_t point_stride,
 
 // The ways of filling, each the same order of operations on every value:
 enum class LegendreFill {
-  in_place,         // block by block, two new columns a pass computed from the table itself (in
-                    // cache); 256-bit where the processor has AVX2, and where only SSE2 is
-                    // known, 2-wide with the table's next lines fetched ahead of the stores
-  in_place_widest,  // the same with 512-bit vectors where the processor has them
+  in_place,          // block by block, two new columns a pass computed from the table itself (in
+                     // cache); 256-bit where the processor has AVX2, and where only SSE2 is
+                     // known, 2-wide with the table's next lines fetched ahead of the stores
+  in_place_widest,   // the same with 512-bit vectors where the processor has them
+  streaming_widest,  // block by block, the block's last two columns in the first-level cache and
+                     // each new column stored past the caches (non-temporal stores where the
+                     // processor has them), so that the table is only written, never read
 };
 
 // The way legendre_table fills: in place, at the widest vectors there are. (A fill that streamed
 // the table past the caches measured slower than in place on every freshly created table, from
-// 8 MB to 264 MB, in Octave and in the Windows modules, and is gone since commit a8db405.)
+// 8 MB to 264 MB, in Octave and in the Windows modules of that time.)
 inline constexpr LegendreFill legendre_table_fill = LegendreFill::in_place_widest;
+
+// The way to fill a table of `bytes` bytes that the call has just created for its result (the
+// Python package's): past the caches where it is larger than they are. There each column runs
+// through pages of its own, and in place the table's zeroed fresh pages leave the caches before
+// they are written (and are read back): streamed, about 1.15 times faster on 264 MB here
+// (AVX-512, huge pages). NumPy's own fresh arrays are written page by page once, and still take
+// less time: that is the layout's cost, one column a run of pages.
+inline constexpr std::size_t legendre_streaming_bytes = std::size_t{16} << 20;
+inline LegendreFill legendre_fresh_table_fill(std::size_t bytes) {
+  return bytes > legendre_streaming_bytes ? LegendreFill::streaming_widest : legendre_table_fill;
+}
 
 // legendre_table_strided, one way chosen by the caller (for tests and benchmarks).
 void legendre_table_filled(LegendreFill fill, const double* points, std::ptrdiff_t point_stride,
                            std::int32_t count, double degree, double* table,
                            std::ptrdiff_t column_stride);
+
+// The table in any layout: table[i*row_stride + k*column_stride] = P_k(2*points[i*point_stride]
+// - 1) for i < n and k < legendre_column_count(degree), and nothing else written; the entries
+// must be apart (strides of any sign). Each column's points side by side (row_stride 1) are
+// filled in place as legendre_table_filled fills them; any other layout a block of points and a
+// pass of columns at a time, made in a small buffer and stored row by row (one row a point,
+// column_stride 1, is written straight through its memory). Every value the same bits as
+// legendre_table's. `fill` is the way of legendre_table_filled for the first kind of layout,
+// and chooses the vectors as it does for any other.
+void legendre_table_laid_out(LegendreFill fill, const double* points, std::ptrdiff_t point_stride,
+                             std::size_t n, double degree, double* table, std::ptrdiff_t row_stride,
+                             std::ptrdiff_t column_stride);
 
 // The widest vectors, in bits, that a way of filling takes on this processor: 512 (AVX-512F)
 // and 256 (AVX2) where the build chooses at run time, 128 with SSE2, and 0 where only the

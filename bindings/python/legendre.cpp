@@ -3,14 +3,16 @@
 // out, the table is allocated degree first (each degree's values one contiguous column, the
 // order the fill writes in) and returned as the view with that axis moved last. With out, the
 // table is written there: in place where out holds doubles of this machine and a run of points
-// lies at unit stride in each of its columns, else a piece of a run at a time through a small
-// table, stored into out at its strides (cast as NumPy casts, where out holds another type).
+// lies at unit stride in each of its columns, at its strides by the compute's own fill into rows
+// where it holds them otherwise (one row a point, C order, is written straight through), else a
+// piece of a run at a time through a small table, cast as NumPy casts.
 #include "bindings/python/extension.h"  // first: Python.h before any standard header
 
 #include <limits.h>
 #include <math.h>
 
 #include "legendre/legendre_call.h"
+#include "legendre/legendre_table.h"
 #include "legendremodes.h"
 
 namespace {
@@ -104,18 +106,21 @@ enum class Store { in_place, at_strides, cast };
 
 // The points of a run, `count` of them `x_step` bytes apart, into the table from `row` (the run's
 // row of degree 0, rows `row_step` bytes apart and columns `column_step`): `count` at most the
-// pieces' `piece` points at a time through `pieces` (piece * columns doubles) where they are not
-// written in place. The GIL is released where it is held (*threads), and held while values are
+// pieces' `piece` points at a time through `pieces` (piece * columns doubles) where they are
+// cast. The GIL is released where it is held (*threads), and held while values are
 // cast; false with the exception set where a cast fails.
 bool fill_run(const char* x, npy_intp x_step, npy_intp count, int degree, PyArrayObject* table,
-              char* row, npy_intp row_step, npy_intp column_step, Store store, double* pieces,
-              npy_intp piece, PyThreadState** threads) {
+              char* row, npy_intp row_step, npy_intp column_step, Store store,
+              legendre::LegendreFill fill, double* pieces, npy_intp piece,
+              PyThreadState** threads) {
   constexpr npy_intp size = sizeof(double);
   const npy_intp columns = legendre::legendre_column_count(degree);
   const auto* points = reinterpret_cast<const double*>(x);
-  if (store == Store::in_place) {
-    lm_legendre_strided(points, static_cast<size_t>(count), x_step / size, degree,
-                        reinterpret_cast<double*>(row), column_step / size);
+  if (store != Store::cast) {  // in place: each column's points side by side
+    legendre::legendre_table_laid_out(fill, points, x_step / size, static_cast<size_t>(count),
+                                      degree, reinterpret_cast<double*>(row),
+                                      store == Store::in_place ? 1 : row_step / size,
+                                      column_step / size);
     return true;
   }
   for (npy_intp first = 0; first < count; first += piece) {
@@ -123,12 +128,6 @@ bool fill_run(const char* x, npy_intp x_step, npy_intp count, int degree, PyArra
     lm_legendre_strided(points + first * (x_step / size), static_cast<size_t>(n), x_step / size,
                         degree, pieces, n);
     char* start = row + first * row_step;
-    if (store == Store::at_strides) {
-      for (npy_intp k = 0; k < columns; ++k)
-        for (npy_intp i = 0; i < n; ++i)
-          *reinterpret_cast<double*>(start + i * row_step + k * column_step) = pieces[k * n + i];
-      continue;
-    }
     PyEval_RestoreThread(*threads);
     npy_intp shape[] = {n, columns}, into_steps[] = {row_step, column_step};
     npy_intp from_steps[] = {size, n * size};
@@ -147,8 +146,9 @@ bool fill_run(const char* x, npy_intp x_step, npy_intp count, int degree, PyArra
 
 // Fills `table` (of shape x.shape + (columns,), checked by the caller) from x's values: a run
 // of points at a time, walked in the order of the table's degree-0 column in memory, so that a
-// table laid out degree first (legendre's own) is written in place, one run a column.
-bool fill(PyArrayObject* x, int degree, PyArrayObject* table) {
+// table laid out degree first (legendre's own) is written in place, one run a column, the way
+// `way` (which a table created for the call chooses by its size).
+bool fill(PyArrayObject* x, int degree, PyArrayObject* table, legendre::LegendreFill way) {
   const int axes = PyArray_NDIM(x);
   const npy_intp columns = legendre::legendre_column_count(degree);
   if (columns == 0 || PyArray_SIZE(x) == 0) return true;
@@ -192,7 +192,7 @@ bool fill(PyArrayObject* x, int degree, PyArrayObject* table) {
   const npy_intp column_step = PyArray_STRIDE(table, axes);
   const bool doubles =
       PyArray_TYPE(table) == NPY_DOUBLE && PyArray_ISNOTSWAPPED(table) && PyArray_ISALIGNED(table);
-  // The pieces of a run that is not written in place: about four megabytes of them, so that a
+  // The pieces of a run that is cast: about four megabytes of them, so that a
   // cast, which holds the GIL, takes it back seldom (each time after another thread's turn).
   const npy_intp piece = columns < (1 << 19) ? (1 << 19) / columns : 1;
   double* pieces = nullptr;
@@ -204,7 +204,7 @@ bool fill(PyArrayObject* x, int degree, PyArrayObject* table) {
     const bool in_place = doubles && (row_step == size || count == 1) && column_step % size == 0 &&
                           (columns == 1 || column_step / size >= count);
     const Store store = in_place ? Store::in_place : doubles ? Store::at_strides : Store::cast;
-    if (store != Store::in_place && pieces == nullptr) {
+    if (store == Store::cast && pieces == nullptr) {
       pieces = static_cast<double*>(
           PyMem_RawMalloc(static_cast<size_t>(piece * columns) * sizeof(double)));
       if (pieces == nullptr) {
@@ -216,7 +216,7 @@ bool fill(PyArrayObject* x, int degree, PyArrayObject* table) {
       }
     }
     ok = fill_run(run[0], run_steps[0], count, degree, table, run[1], row_step, column_step, store,
-                  pieces, piece, &threads);
+                  way, pieces, piece, &threads);
   } while (ok && next(iter));
   PyEval_RestoreThread(threads);
   PyMem_RawFree(pieces);
@@ -284,7 +284,14 @@ PyObject* legendre(PyObject*, PyObject* const* args, Py_ssize_t nargs) {
       table = reinterpret_cast<PyArrayObject*>(out);
     }
   }
-  if (table != nullptr && !fill(x, degree, table)) Py_CLEAR(result);
+  if (table != nullptr) {
+    // A table created here is written past the caches where it is larger than they are.
+    const legendre::LegendreFill way =
+        out == Py_None
+            ? legendre::legendre_fresh_table_fill(static_cast<size_t>(PyArray_NBYTES(table)))
+            : legendre::legendre_table_fill;
+    if (!fill(x, degree, table, way)) Py_CLEAR(result);
+  }
   Py_XDECREF(x);
   return result;
 }

@@ -25,7 +25,8 @@ namespace {
 // Every way of filling that legendre_table_filled offers. Each takes the widest kernel this
 // build and processor give it, so where there is no AVX-512 the two are the same kernel; the
 // narrower kernels are run on the emulated processor models and the cross builds.
-const LegendreFill all_fills[] = {LegendreFill::in_place, LegendreFill::in_place_widest};
+const LegendreFill all_fills[] = {LegendreFill::in_place, LegendreFill::in_place_widest,
+                                  LegendreFill::streaming_widest};
 
 std::vector<double> table_of(const std::vector<double>& points, double degree, LegendreFill fill) {
   const auto n = static_cast<std::int32_t>(points.size());
@@ -165,6 +166,85 @@ TEST(LegendreTable, StridedFillsReadTheirPointsAndWriteOnlyTheTablesOwnEntries) 
           EXPECT_EQ(bits_of(storage), bits_of(expected));
         }
       }
+}
+
+// Tables in every layout: one row a point (C order), each column's points side by side, rows
+// or columns apart, every other element, and strides of both signs; counts about the blocks of
+// the fill into rows, degrees about its passes of columns, and a large degree at a few points;
+// points that overflow, infinite and NaN among them. Each entry is bitwise legendre_table's own
+// table of the same points, and every other double of the storage keeps its sentinel.
+TEST(LegendreTable, TablesInAnyLayoutAreTheTableOfTheirPoints) {
+  struct Layout {
+    const char* name;
+    std::ptrdiff_t point_stride;
+    // The table's strides for `count` points and `columns` columns.
+    std::ptrdiff_t (*row_stride)(std::ptrdiff_t count, std::ptrdiff_t columns);
+    std::ptrdiff_t (*column_stride)(std::ptrdiff_t count, std::ptrdiff_t columns);
+  };
+  using Size = std::ptrdiff_t;
+  const Layout layouts[] = {
+      {"C order", 1, [](Size, Size c) { return c; }, [](Size, Size) -> Size { return 1; }},
+      {"Fortran order", 1, [](Size, Size) -> Size { return 1; }, [](Size n, Size) { return n; }},
+      {"rows apart", -1, [](Size, Size c) { return c + 3; }, [](Size, Size) -> Size { return 1; }},
+      {"every other element", 2, [](Size, Size c) { return 2 * c; },
+       [](Size, Size) -> Size { return 2; }},
+      {"both strides negative", 1, [](Size, Size c) { return -c; },
+       [](Size, Size) -> Size { return -1; }},
+      {"rows strided, columns apart", 0, [](Size, Size) -> Size { return 2; },
+       [](Size n, Size) { return -(2 * n + 1); }},
+  };
+  struct Shape {
+    std::int32_t count;
+    double degree;
+  };
+  std::vector<Shape> shapes;
+  for (std::int32_t count : {0, 1, 63, 64, 65, 200})
+    for (double degree : {-1.0, 0.0, 1.0, 2.0, 32.0, 63.0, 64.0, 65.0, 129.0})
+      shapes.push_back({count, degree});
+  shapes.push_back({3, 1000.0});
+  shapes.push_back({4500, 5.0});
+  const double sentinel = std::bit_cast<double>(std::uint64_t{0x7ff4'0000'5e47'1e71});
+  const double infinity = std::numeric_limits<double>::infinity();
+  std::mt19937_64 random(1618);
+  std::uniform_real_distribution<double> inside(-0.25, 1.25);
+  for (const Shape& shape : shapes)
+    for (const Layout& layout : layouts) {
+      const std::int32_t count = shape.count;
+      const std::int32_t columns = legendre_column_count(shape.degree);
+      SCOPED_TRACE(testing::Message()
+                   << layout.name << ", count " << count << ", N = " << shape.degree);
+      const std::ptrdiff_t step = std::abs(layout.point_stride);
+      std::vector<double> source(std::max<std::ptrdiff_t>(1, step * (count - 1) + 1));
+      for (double& x : source) x = inside(random);
+      const double odd_points[] = {std::numeric_limits<double>::quiet_NaN(), infinity, -infinity,
+                                   1e300};
+      for (std::size_t k = 0; k < std::size(odd_points) && 17 * k < source.size(); ++k)
+        source[17 * k] = odd_points[k];
+      const double* first = layout.point_stride < 0 ? &source.back() : source.data();
+      std::vector<double> points(count);
+      for (std::int32_t i = 0; i < count; ++i) points[i] = first[i * layout.point_stride];
+      std::vector<double> fresh(static_cast<std::size_t>(count) * columns);
+      legendre_table(points.data(), count, shape.degree, fresh.data());
+
+      const std::ptrdiff_t rows = layout.row_stride(count, columns);
+      const std::ptrdiff_t apart = layout.column_stride(count, columns);
+      // The storage spans every entry, with one sentinel before the lowest and after the highest.
+      std::ptrdiff_t low = 0, high = 0;
+      for (const std::ptrdiff_t corner :
+           {rows * (count - 1), apart * (columns - 1), rows * (count - 1) + apart * (columns - 1)})
+        if (count > 0 && columns > 0) low = std::min(low, corner), high = std::max(high, corner);
+      std::vector<double> expected(high - low + 3, sentinel);
+      double* const origin = expected.data() + 1 - low;
+      for (std::int32_t k = 0; k < columns; ++k)
+        for (std::int32_t i = 0; i < count; ++i)
+          origin[i * rows + k * apart] = fresh[i + static_cast<std::size_t>(k) * count];
+      for (const LegendreFill fill : all_fills) {
+        std::vector<double> storage(expected.size(), sentinel);
+        legendre_table_laid_out(fill, first, layout.point_stride, count, shape.degree,
+                                storage.data() + 1 - low, rows, apart);
+        EXPECT_EQ(bits_of(storage), bits_of(expected)) << "fill " << static_cast<int>(fill);
+      }
+    }
 }
 
 // A table filled a chunk of rows at a time, as a caller with more rows than one call takes

@@ -295,6 +295,29 @@ def test_out_takes_the_table_in_any_layout_and_type(x, layout, library):
     assert not np.array_equal(out, before)
 
 
+@pytest.mark.parametrize("layout", ["C order", "Fortran order", "every other element",
+                                    "negative strides", "degree first, the points reversed"])
+def test_out_in_any_layout_is_bitwise_the_fresh_table(layout):
+    """Counts about the fill's blocks of points and degrees about its passes of columns (64
+    each), a large degree at a few points, and points that overflow, infinite and NaN."""
+    rng = np.random.default_rng(34)
+    for points, degree in [(n, N) for n in (0, 1, 63, 64, 65, 130) for N in (-1, 0, 1, 32, 64)] + \
+            [(3, 1000), (5000, 7)]:
+        x = rng.uniform(-0.25, 1.25, points)
+        x[:4] = [np.nan, np.inf, -np.inf, 1e300][:points]
+        fresh = legendremodes.legendre(x, degree)
+        out = out_tables(fresh.shape)[layout]()
+        assert legendremodes.legendre(x, degree, out=out) is out
+        assert_same_bits(out, fresh, f"{points} points, N = {degree}")
+
+
+def test_a_new_table_larger_than_the_caches_gives_the_library_bits(library):
+    """A new table past the caches is filled another way than an out (streamed): the same bits."""
+    x = point_values(70001, 35)
+    degree = 32  # 70001 x 33 doubles: 18.5 MB
+    assert_same_bits(legendremodes.legendre(x, degree), library_legendre(library, x, degree))
+
+
 @pytest.mark.parametrize("pieces", [1, 3])
 def test_out_of_many_points_in_pieces_of_a_run(pieces, library):
     """Points past a small table's piece, into an out written through one: every point once."""
