@@ -25,9 +25,9 @@ calls::Fault fault_of_call(int nlhs, int nrhs, std::size_t values) {
   calls::ArgumentView vector{};
   vector.is_double = vector.is_numeric = true;
   vector.elements = vector.columns = values;
+  const auto view_of = [&](int) { return vector; };
   calls::Fault fault;
-  EXPECT_FALSE(calls::check_mode_vector_call<Signature>(
-      nlhs, nrhs, [&](int) { return vector; }, fault));
+  EXPECT_FALSE(calls::check_mode_vector_call<Signature>(nlhs, nrhs, view_of, fault));
   return fault;
 }
 
@@ -103,7 +103,7 @@ void expect_usage_of_help(const std::string& module) {
 
 TEST(HelpTexts, RefusedCountsShowTheHelpsCall) {
 #define EXPECT_USAGE_OF_HELP(module) expect_usage_of_help<module##_signature>(#module);
-  FOR_EACH_MODULE(EXPECT_USAGE_OF_HELP)
+  FOR_EACH_MODULE(EXPECT_USAGE_OF_HELP);
 #undef EXPECT_USAGE_OF_HELP
 }
 

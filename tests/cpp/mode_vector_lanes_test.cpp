@@ -13,6 +13,7 @@
 #include <cstring>
 #include <limits>
 #include <random>
+#include <type_traits>
 #include <vector>
 
 #include "bindings/c/mode_vector.h"
@@ -156,10 +157,12 @@ void expect_overlapping_outputs_are_the_one_vector_loops(int lanes) {
 }
 
 // Each module of the mode-vector form (a form of its own has no batch).
+template <class Signature, class = void>
+struct Batched : std::false_type {};
 template <class Signature>
-constexpr bool batched = requires {
-  Signature::batch;
-};
+struct Batched<Signature, std::void_t<decltype(Signature::batch)>> : std::true_type {};
+template <class Signature>
+constexpr bool batched = Batched<Signature>::value;
 #define FOR_MODE_VECTOR_MODULE(module, check) \
   if constexpr (batched<module##_signature>) check<module##_signature>(GetParam());
 
