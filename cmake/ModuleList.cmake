@@ -2,19 +2,13 @@
 # expands X(module) for each of MODULES (the test hosts' tables of gateways and cases, and the
 # Python extension's init, which registers each module's glue), FOR_EACH_HOST_FUNCTION(X)
 # X(function) for each of HOST_FUNCTIONS (each module and the batched functions, as the hosts
-# call them) and FOR_EACH_BATCHED_MODULE(X) X(module) for each module that has a batched
-# function; module_signatures.h includes each module's signature (for the tests), both in
+# call them) and FOR_EACH_BATCHED_MODULE(X) X(module) for each of BATCHED_MODULES, the modules
+# that have a batched function (cmake/Signatures.cmake; the kit's build is given them); module_signatures.h includes each module's signature (for the tests), both in
 # ${GENERATED_ROOT}/modules/.
 set(MODULE_LIST_DIR ${GENERATED_ROOT}/modules)
-set(batched_modules)
-foreach(function IN LISTS HOST_FUNCTIONS)
-  if(NOT function STREQUAL "${${function}_MODULE}")
-    list(APPEND batched_modules ${${function}_MODULE})
-  endif()
-endforeach()
 set(module_macros "")
 set(macro_names MODULE HOST_FUNCTION BATCHED_MODULE)
-set(macro_lists MODULES HOST_FUNCTIONS batched_modules)
+set(macro_lists MODULES HOST_FUNCTIONS BATCHED_MODULES)
 foreach(macro list IN ZIP_LISTS macro_names macro_lists)
   list(TRANSFORM ${list} PREPEND " X(" OUTPUT_VARIABLE calls)
   list(TRANSFORM calls APPEND ")")

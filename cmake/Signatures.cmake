@@ -141,6 +141,7 @@ endfunction()
 function(write_batched_help module file)
   set(MODULE ${module})
   set(BATCHED ${module}${BATCHED_SUFFIX})
+  set(SUMMARY ${${module}_SUMMARY})
   set(INPUT ${${module}_INPUT})
   string(TOUPPER ${INPUT} MATRIX)
   set(MODES ${${module}_MODES_COUNT})
@@ -178,9 +179,10 @@ endfunction()
 # alone (bindings/<binding>/mode_vector_many.cpp.in). HOST_FUNCTIONS lists them; for each,
 # <function>_MODULE names its module and <function>_HELP is its help file: the module's own
 # <module>.m, or for the batched function <module>_many.m, written into ${GENERATED_ROOT}/<module>/
-# from calls/mode_vector_many.m.in.
+# from calls/mode_vector_many.m.in. BATCHED_MODULES lists the modules that have one.
 set(BATCHED_SUFFIX _many)
 set(HOST_FUNCTIONS)
+set(BATCHED_MODULES)  # the modules that have a batched function
 foreach(module IN LISTS MODULES)
   read_signature(${module})
   list(APPEND HOST_FUNCTIONS ${module})
@@ -189,6 +191,7 @@ foreach(module IN LISTS MODULES)
   if(${module}_FORM STREQUAL "mode_vector")
     set(batched ${module}${BATCHED_SUFFIX})
     list(APPEND HOST_FUNCTIONS ${batched})
+    list(APPEND BATCHED_MODULES ${module})
     set(${batched}_MODULE ${module})
     set(${batched}_HELP ${GENERATED_ROOT}/${module}/${batched}.m)
     write_batched_help(${module} ${${batched}_HELP})
