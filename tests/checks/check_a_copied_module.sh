@@ -68,9 +68,10 @@ version=${version%.tar.gz}
 index=$(tar -xzOf "$release/legendremodes-$version.tar.gz" "legendremodes-$version/INDEX")
 contents=$(unzip -p "$release/legendremodes-$version-matlab.zip" legendremodes/Contents.m)
 listing=$(unzip -Z1 "$release/legendremodes-$version-matlab.zip")
+package_files=$(tar -tzf "$release/legendremodes-$version.tar.gz")
 for function in endcopy endcopy_many; do
   grep -qx " $function" <<<"$index" || fail "the package's INDEX does not list $function"
-  tar -tzf "$release/legendremodes-$version.tar.gz" | grep -qx "legendremodes-$version/inst/$function.m" ||
+  grep -qx "legendremodes-$version/inst/$function.m" <<<"$package_files" ||
     fail "the package holds no help of $function"
   for file in $function.m $function.mexw32 $function.mexw64 $function.mexa64 \
     source/bindings/mex/$function.cpp; do
@@ -79,7 +80,7 @@ for function in endcopy endcopy_many; do
   grep -q "^%   $function " <<<"$contents" || fail "Contents.m does not list $function"
   grep -qE "Test +#[0-9]+: fuzz_$function " "$scratch/fuzz.log" || fail "no fuzzer ran over $function"
 done
-"$scratch/build/tests/host_call_report" | grep -qE "^[0-9]+ endcopy_many ok " ||
+grep -qE "^[0-9]+ endcopy_many ok " <("$scratch/build/tests/host_call_report") ||
   fail "the table of host calls has no endcopy_many call"
 build_modules=$(unzip -p "$release/legendremodes-$version-matlab.zip" legendremodes/build_modules.m)
 grep -q '@endcopy_known_results' <<<"$build_modules" || fail "the kit's check leaves endcopy out"
