@@ -1,6 +1,6 @@
 // The batched path of the mode-vector modules against a loop of the one-vector call, side by
 // side in one run: lm_<module>_many over 10^6 standard-normal vectors (the C library's loop,
-// c_binding::mode_vectors, a block of vectors at a time in the vector lanes) against a loop of
+// calls::mode_vectors, a block of vectors at a time in the vector lanes) against a loop of
 // lm_<module> over the same vectors (the same function with one vector, which takes the
 // one-vector path). The argument is the lane width: 0 for the widest, which the library takes,
 // or a narrower one forced on the same machine. The time reported is the batch's; the counter
@@ -11,7 +11,7 @@
 #include <random>
 #include <vector>
 
-#include "bindings/c/mode_vector.h"
+#include "calls/mode_vector_batch.h"
 #include "calls/vector_lanes.h"
 #include "endresid/endresid_signature.h"
 #include "endseries/endseries_signature.h"
@@ -43,14 +43,13 @@ void ManyAgainstLoop(benchmark::State& state) {
   };
   double many_seconds = 0, loop_seconds = 0;
   for (auto _ : state) {
-    const double seconds = timed([&] {
-      c_binding::mode_vectors<Signature>(count, p.data(), modes, 1, out, columns, 1, lanes);
-    });
+    const double seconds = timed(
+        [&] { calls::mode_vectors<Signature>(count, p.data(), modes, 1, out, columns, 1, lanes); });
     loop_seconds += timed([&] {
       for (size_t k = 0; k < count; ++k) {
         double* one[outputs];
         for (int r = 0; r < outputs; ++r) one[r] = out[r] + k * columns;
-        c_binding::mode_vectors<Signature>(1, p.data() + k * modes, 0, 1, one, 0, 1);
+        calls::mode_vectors<Signature>(1, p.data() + k * modes, 0, 1, one, 0, 1);
       }
     });
     benchmark::DoNotOptimize(values.data());

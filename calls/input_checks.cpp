@@ -74,4 +74,19 @@ bool has_real_doubles(Fault& fault, const char* module, const ArgumentView& inpu
               (unsigned long)needed, (unsigned long)input.elements);
 }
 
+bool is_matrix(Fault& fault, const char* module, const ArgumentView& input, int position,
+               const char* role) {
+  return input.dimensions <= 2 ||
+         fail(fault, module, "notMatrix", "input %d (%s) must be a matrix; it has %lu dimensions",
+              position, role, (unsigned long)input.dimensions);
+}
+
+bool has_columns(Fault& fault, const char* module, const ArgumentView& input, int position,
+                 const char* role, size_t needed) {
+  return input.columns >= needed ||
+         fail(fault, module, "tooFewColumns",
+              "input %d (%s) must have at least %lu columns; it has %lu", position, role,
+              (unsigned long)needed, (unsigned long)input.columns);
+}
+
 }  // namespace calls

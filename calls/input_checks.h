@@ -21,7 +21,8 @@ struct ArgumentView {
   bool is_complex;
   bool is_sparse;
   size_t elements;
-  size_t columns;  // the product of every dimension after the first, as mxGetN counts them
+  size_t columns;     // the product of every dimension after the first, as mxGetN counts them
+  size_t dimensions;  // how many dimensions the host gives it (2 for a matrix)
 };
 
 struct Fault {
@@ -63,6 +64,14 @@ bool is_nonempty_real_numeric(Fault& fault, const char* module, const ArgumentVi
 // Input `position` is a real, full double array holding at least `needed` values.
 bool has_real_doubles(Fault& fault, const char* module, const ArgumentView& input, int position,
                       const char* role, size_t needed);
+
+// Input `position` is a matrix: no more than two dimensions (a 3-D array has no rows to read).
+bool is_matrix(Fault& fault, const char* module, const ArgumentView& input, int position,
+               const char* role);
+
+// Input `position`, a matrix, has at least `needed` columns.
+bool has_columns(Fault& fault, const char* module, const ArgumentView& input, int position,
+                 const char* role, size_t needed);
 
 }  // namespace calls
 

@@ -5,17 +5,26 @@
 # platforms' <module>_mex_linux and _mex_windows in bindings/mex, <module>_oct_sources and
 # <module>_oct in bindings/octave); the test hosts' flavours (<module>_mex_substitute, the
 # gateway with mexFunction renamed <module>_gateway, and <module>_fuzzer) are made in tests/.
-# A module's file is named <module> and its host's suffix, whichever target builds it.
+# A module's file is named <module> and its host's suffix, whichever target builds it; the
+# batched function of a mode-vector module is a host function of its own, whose targets and file
+# are named <module>_many in the same way (<module>_many_oct, <module>_many_mex_octave, ...).
 
-# binding_source(<module> <binding> <out>): the module's source in bindings/<binding>: for the
-# mode-vector form, bindings/<binding>/mode_vector.cpp.in written for the module (by name alone)
-# into ${GENERATED_ROOT}/bindings/<binding>/<module>.cpp; for a form of its own, the binding's
-# own file for it, bindings/<binding>/<module>.cpp.
-function(binding_source module binding out)
+# binding_source(<function> <binding> <out>): the source in bindings/<binding> of a host function
+# (cmake/Signatures.cmake: a module's own, or its batched <module>_many): for the mode-vector
+# form, bindings/<binding>/mode_vector.cpp.in, or mode_vector_many.cpp.in for the batched one,
+# written for the module (by name alone) into ${GENERATED_ROOT}/bindings/<binding>/<function>.cpp;
+# for a form of its own, the binding's own file for it, bindings/<binding>/<module>.cpp.
+function(binding_source function binding out)
+  set(module ${${function}_MODULE})
   if(${module}_FORM STREQUAL "mode_vector")
-    set(source ${GENERATED_ROOT}/bindings/${binding}/${module}.cpp)
+    set(source ${GENERATED_ROOT}/bindings/${binding}/${function}.cpp)
     set(MODULE ${module})
-    configure_file(${SOURCE_ROOT}/bindings/${binding}/mode_vector.cpp.in ${source} @ONLY)
+    set(BATCHED ${module}${BATCHED_SUFFIX})
+    set(template mode_vector.cpp.in)
+    if(function STREQUAL BATCHED)
+      set(template mode_vector_many.cpp.in)
+    endif()
+    configure_file(${SOURCE_ROOT}/bindings/${binding}/${template} ${source} @ONLY)
   else()
     set(source ${SOURCE_ROOT}/bindings/${binding}/${module}.cpp)
   endif()

@@ -23,10 +23,10 @@ set(OCTAVE_MODULES_BUILT ON)
 set(OCTAVE_MODULE_DIR ${CMAKE_BINARY_DIR}/octave)
 set(OCTAVE_NATIVE_DIR ${CMAKE_BINARY_DIR}/octave-native)
 
-# add_octave_module(<target> <interface target> <directory> <suffix> <module> <library>...):
-# <module><suffix> in <directory>, linked with Octave's <library>s, with its help <module>.m
-# beside it (help reads a compiled function's text from there).
-function(add_octave_module target interface directory suffix module)
+# add_octave_module(<target> <interface target> <directory> <suffix> <function> <library>...):
+# <function><suffix> in <directory>, linked with Octave's <library>s, with its help
+# <function>.m (${<function>_HELP}) beside it (help reads a compiled function's text from there).
+function(add_octave_module target interface directory suffix function)
   add_library(${target} MODULE)
   # Octave's headers are a third party's: their warnings are not ours to fail on.
   target_include_directories(${target} SYSTEM PRIVATE ${OCTAVE_INCLUDE_DIR}/..
@@ -35,9 +35,9 @@ function(add_octave_module target interface directory suffix module)
   target_link_libraries(${target} PRIVATE ${interface} ${ARGN})
   target_link_options(${target} PRIVATE -Wl,-Bsymbolic)
   set_target_properties(${target} PROPERTIES
-    OUTPUT_NAME ${module} PREFIX "" SUFFIX ${suffix} LIBRARY_OUTPUT_DIRECTORY ${directory})
-  if(EXISTS ${SOURCE_ROOT}/${module}/${module}.m)
-    configure_file(${SOURCE_ROOT}/${module}/${module}.m ${directory}/${module}.m COPYONLY)
+    OUTPUT_NAME ${function} PREFIX "" SUFFIX ${suffix} LIBRARY_OUTPUT_DIRECTORY ${directory})
+  if(EXISTS ${${function}_HELP})
+    configure_file(${${function}_HELP} ${directory}/${function}.m COPYONLY)
   endif()
 endfunction()
 

@@ -126,6 +126,8 @@ function(write_signature_header module)
     list(LENGTH ${module}_OUTPUTS OUTPUT_COUNT)
     list(JOIN ${module}_OUTPUTS "\", \"" OUTPUT_NAMES)
     list(JOIN ${module}_OUTPUTS ", " LISTED)
+    set(BATCHED ${module}${BATCHED_SUFFIX})
+    string(TOUPPER ${INPUT} MATRIX)
     set(CONSTANT_OUTPUT -1)
     set(CONSTANT_VALUE 0.0)
     if(${module}_CONSTANT)
@@ -140,6 +142,64 @@ function(write_signature_header module)
   configure_file(${template} ${GENERATED_ROOT}/${module}/${module}_signature.h @ONLY)
 endfunction()
 
+# write_batched_help(<module> <file>): the help of the module's batched function, with its
+# tests, from calls/mode_vector_many.m.in and the module's signature.
+function(write_batched_help module file)
+  set(MODULE ${module})
+  set(BATCHED ${module}${BATCHED_SUFFIX})
+  set(SUMMARY ${${module}_SUMMARY})
+  set(INPUT ${${module}_INPUT})
+  string(TOUPPER ${INPUT} MATRIX)
+  set(MODES ${${module}_MODES_COUNT})
+  set(COLUMNS ${${module}_COLUMNS_COUNT})
+  list(LENGTH ${module}_OUTPUTS OUTPUT_COUNT)
+  list(TRANSFORM ${module}_OUTPUTS PREPEND "@var{" OUTPUT_VARIABLE variables)
+  list(TRANSFORM variables APPEND "}")
+  list(JOIN variables ", " OUTPUT_VARIABLES)
+  list(JOIN ${module}_OUTPUTS ", " OUTPUT_NAMES)
+  # The one-vector call's outputs in the example, named in lower case.
+  string(TOLOWER "${OUTPUT_NAMES}" ROW_NAMES)
+  list(GET ${module}_OUTPUTS 0 FIRST_OUTPUT)
+  string(TOLOWER ${FIRST_OUTPUT} FIRST_ROW)
+  # The outputs of one row a vector, and a sentence on the constant one where there is one.
+  set(ROWS_OUTPUTS ${${module}_RETURNED})
+  list(TRANSFORM ROWS_OUTPUTS PREPEND "@var{")
+  list(TRANSFORM ROWS_OUTPUTS APPEND "}")
+  list(JOIN ROWS_OUTPUTS ", " ROWS_OUTPUTS)
+  set(CONSTANT_NOTE "")
+  set(CONSTANT_INDEX 0)  # from 1, as the host counts; 0 for none
+  if(${module}_CONSTANT)
+    list(GET ${module}_CONSTANT 0 CONSTANT)
+    list(FIND ${module}_OUTPUTS ${CONSTANT} CONSTANT_INDEX)
+    math(EXPR CONSTANT_INDEX "${CONSTANT_INDEX} + 1")
+    set(CONSTANT_NOTE "  @var{${CONSTANT}} is the constant that @code{${module}} returns as its @var{${CONSTANT}}, once (a scalar), whatever n is.")
+  endif()
+  set(template ${SOURCE_ROOT}/calls/mode_vector_many.m.in)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${template})
+  configure_file(${template} ${file} @ONLY)
+endfunction()
+
+# The host functions of every module, in the order of MODULES: the module's own, and for the
+# mode-vector form its batched function <module>_many, [outputs] = <module>_many(P) over a
+# matrix of one mode vector a row, which every binding of the hosts writes from the signature
+# alone (bindings/<binding>/mode_vector_many.cpp.in). HOST_FUNCTIONS lists them; for each,
+# <function>_MODULE names its module and <function>_HELP is its help file: the module's own
+# <module>.m, or for the batched function <module>_many.m, written into ${GENERATED_ROOT}/<module>/
+# from calls/mode_vector_many.m.in. BATCHED_MODULES lists the modules that have one.
+set(BATCHED_SUFFIX _many)
+set(HOST_FUNCTIONS)
+set(BATCHED_MODULES)  # the modules that have a batched function
 foreach(module IN LISTS MODULES)
   read_signature(${module})
+  list(APPEND HOST_FUNCTIONS ${module})
+  set(${module}_MODULE ${module})
+  set(${module}_HELP ${SOURCE_ROOT}/${module}/${module}.m)
+  if(${module}_FORM STREQUAL "mode_vector")
+    set(batched ${module}${BATCHED_SUFFIX})
+    list(APPEND HOST_FUNCTIONS ${batched})
+    list(APPEND BATCHED_MODULES ${module})
+    set(${batched}_MODULE ${module})
+    set(${batched}_HELP ${GENERATED_ROOT}/${module}/${batched}.m)
+    write_batched_help(${module} ${${batched}_HELP})
+  endif()
 endforeach()

@@ -17,7 +17,7 @@ foreach(platform IN LISTS PLATFORMS)
     endif()
     set(toolchain TOOLCHAIN ${SOURCE_ROOT}/platforms/toolchains/${${platform}_TOOLCHAIN})
   endif()
-  set(modules ${MODULES})
+  set(modules ${HOST_FUNCTIONS})
   list(TRANSFORM modules APPEND ${${platform}_SUFFIX})
   list(TRANSFORM modules PREPEND modules/)
   add_cross_build(${platform} PROJECT ${SOURCE_ROOT}/platforms/${${platform}_PROJECT} ${toolchain}

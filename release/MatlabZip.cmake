@@ -1,6 +1,7 @@
 # The MATLAB zip MATLAB_ZIP, one for every platform of platforms/platforms.cmake, written when all
 # of them are built: each module's modules of every platform side by side (the host picks its
-# own by suffix) beside its help rendered for that host, Contents.m, README (which file serves
+# own by suffix) beside its help rendered for that host (and so each batched function's,
+# <module>_many, cmake/Signatures.cmake), Contents.m, README (which file serves
 # which host, from the platform list), LICENSE, the example, and the source kit: every module's
 # MEX gateway, checks and compute sources in source/, each by the path its includes name it by
 # (endseries/rounded_series.h), with build_modules.m to build them
@@ -26,14 +27,15 @@ endforeach()
 set(kit_files)
 set(module_sources "")
 set(MODULE_CHECKS "")
-foreach(module IN LISTS MODULES)
-  list(APPEND zip_lines "function\t${module}\t${SOURCE_ROOT}/${module}/${module}.m"
-       "help\t${module}.m\t${SOURCE_ROOT}/${module}/${module}.m")
+foreach(function IN LISTS HOST_FUNCTIONS)
+  set(module ${${function}_MODULE})
+  list(APPEND zip_lines "function\t${function}\t${${function}_HELP}"
+       "help\t${function}.m\t${${function}_HELP}")
   foreach(platform IN LISTS PLATFORMS)
-    set(file ${module}${${platform}_SUFFIX})
+    set(file ${function}${${platform}_SUFFIX})
     list(APPEND zip_lines "file\t${file}\t${${platform}_MODULE_DIR}/${file}")
   endforeach()
-  module_sources(${module} ${module}_mex_sources sources)
+  module_sources(${module} ${function}_mex_sources sources)
   set(compiled)
   foreach(source IN LISTS sources)
     release_path(${source} path)
@@ -43,12 +45,19 @@ foreach(module IN LISTS MODULES)
     endif()
   endforeach()
   list(JOIN compiled ", " compiled)
-  string(APPEND module_sources "  '${module}', {${compiled}}, @${module}_known_results; ...\n")
-  # The module's own check of its known results, as a function of build_modules.m.
-  set(known_results ${SOURCE_ROOT}/${module}/tests/${module}_known_results.m)
-  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${known_results})
-  file(READ ${known_results} text)
-  string(APPEND MODULE_CHECKS "\n${text}")
+  if(function STREQUAL module)
+    string(APPEND module_sources "  '${module}', {${compiled}}, @${module}_known_results; ...\n")
+    # The module's own check of its known results, as a function of build_modules.m.
+    set(known_results ${SOURCE_ROOT}/${module}/tests/${module}_known_results.m)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${known_results})
+    file(READ ${known_results} text)
+    string(APPEND MODULE_CHECKS "\n${text}")
+  else()
+    # A batched function gives its module's rows, whose known results are checked above.
+    list(LENGTH ${module}_OUTPUTS outputs)
+    string(APPEND module_sources "  '${function}', {${compiled}}, @() batched_rows_problem("
+           "'${function}', '${module}', ${${module}_MODES_COUNT}, ${outputs}); ...\n")
+  endif()
 endforeach()
 list(REMOVE_DUPLICATES kit_files)
 foreach(source IN LISTS kit_files)
@@ -57,7 +66,7 @@ foreach(source IN LISTS kit_files)
 endforeach()
 string(REGEX REPLACE "\n$" "" MODULE_SOURCES "${module_sources}")
 set(NAME ${RELEASE_NAME})
-set(functions ${MODULES})
+set(functions ${HOST_FUNCTIONS})
 list(POP_BACK functions last)
 list(JOIN functions ", " FUNCTIONS)
 if(functions)

@@ -1,5 +1,5 @@
 # The Octave package OCTAVE_PACKAGE: README (also in doc/, which pkg installs), DESCRIPTION,
-# CITATION, INDEX (each module under its category), NEWS, COPYING, post_install.m; inst/ the help files (with their tests) and the
+# CITATION, INDEX (each host function under its module's category), NEWS, COPYING, post_install.m; inst/ the help files (with their tests) and the
 # example; src/ every module's native gateway, checks and compute sources, flat, with a Makefile
 # (release/octave_package/Makefile.in) for them and the flags of every build.
 set(OCTAVE_PACKAGE ${RELEASE_DIR}/${RELEASE_NAME}-${PROJECT_VERSION}.tar.gz)
@@ -18,15 +18,16 @@ set(categories)
 set(PACKAGE_FUNCTIONS)
 set(PACKAGE_OBJECTS)
 set(PACKAGE_RULES "")
-foreach(module IN LISTS MODULES)
+foreach(function IN LISTS HOST_FUNCTIONS)
+  set(module ${${function}_MODULE})
   set(category "${${module}_CATEGORY}")
   if(NOT category IN_LIST categories)
     list(APPEND categories "${category}")
   endif()
   string(MAKE_C_IDENTIFIER "${category}" key)
-  string(APPEND index_${key} " ${module}\n")
-  module_sources(${module} ${module}_oct_sources sources)
-  list(APPEND sources ${GENERATED_ROOT}/${module}/${module}_help.h)
+  string(APPEND index_${key} " ${function}\n")
+  module_sources(${module} ${function}_oct_sources sources)
+  list(APPEND sources ${GENERATED_ROOT}/${module}/${function}_help.h)
   set(objects)
   foreach(source IN LISTS sources)
     release_path(${source} path)
@@ -38,10 +39,10 @@ foreach(module IN LISTS MODULES)
     endif()
   endforeach()
   list(JOIN objects " " objects)
-  string(APPEND PACKAGE_RULES "${module}.oct: ${objects}\n\t$(MKOCTFILE) -o $@ $^\n\n")
-  list(APPEND PACKAGE_FUNCTIONS ${module}.oct)
-  list(APPEND package_lines "file\tinst/${module}.m\t${SOURCE_ROOT}/${module}/${module}.m"
-       "function\t${module}\t${SOURCE_ROOT}/${module}/${module}.m")
+  string(APPEND PACKAGE_RULES "${function}.oct: ${objects}\n\t$(MKOCTFILE) -o $@ $^\n\n")
+  list(APPEND PACKAGE_FUNCTIONS ${function}.oct)
+  list(APPEND package_lines "file\tinst/${function}.m\t${${function}_HELP}"
+       "function\t${function}\t${${function}_HELP}")
 endforeach()
 set(index "${RELEASE_NAME} >> ${RELEASE_TITLE}\n")
 foreach(category IN LISTS categories)

@@ -28,8 +28,13 @@ static_assert(std::is_trivially_destructible_v<Fault>,
               "a MEX gateway raises its error holding its Fault, whose destructor never runs");
 
 inline ArgumentView mex_view(const mxArray* input) {
-  return {mxIsDouble(input), mxIsNumeric(input),           mxIsComplex(input),
-          mxIsSparse(input), mxGetNumberOfElements(input), mxGetN(input)};
+  return {mxIsDouble(input),
+          mxIsNumeric(input),
+          mxIsComplex(input),
+          mxIsSparse(input),
+          mxGetNumberOfElements(input),
+          mxGetN(input),
+          static_cast<size_t>(mxGetNumberOfDimensions(input))};
 }
 
 // The host puts the function's name in front of the message. The message goes through "%s" so

@@ -28,7 +28,8 @@ inline ArgumentView octave_view(const octave_value& input) {
           input.iscomplex(),
           input.issparse(),
           static_cast<size_t>(input.numel()),
-          columns};
+          columns,
+          static_cast<size_t>(dims.ndims())};
 }
 
 // The same identifier and message as the MEX gateway's error, whose message the host prefixes

@@ -14,7 +14,7 @@
 #include <stdio.h>
 #include <string.h>
 
-#include "bindings/c/mode_vector.h"
+#include "calls/mode_vector_batch.h"
 
 namespace python_binding {
 
@@ -52,7 +52,7 @@ struct ModeVectors {
     if (as_doubles) {
       double* out[outputs] = {};
       for (int r = 0; r < returned; ++r) out[output_of(r)] = reinterpret_cast<double*>(args[r + 1]);
-      c_binding::mode_vectors<Signature>(
+      calls::mode_vectors<Signature>(
           static_cast<size_t>(count), reinterpret_cast<const double*>(args[0]), steps[0] / size,
           entry_step / size, out, outer_steps[0] / size, column_steps[0] / size);
       clear_floating_point_flags();
@@ -70,8 +70,8 @@ struct ModeVectors {
       double values[outputs][batch][columns];
       double* out[outputs];
       for (int i = 0; i < outputs; ++i) out[i] = values[i][0];
-      c_binding::mode_vectors<Signature>(static_cast<size_t>(in_batch), modes[0], Signature::modes,
-                                         1, out, columns, 1);
+      calls::mode_vectors<Signature>(static_cast<size_t>(in_batch), modes[0], Signature::modes, 1,
+                                     out, columns, 1);
       for (npy_intp k = 0; k < in_batch; ++k)
         for (int r = 0; r < returned; ++r)
           for (int j = 0; j < columns; ++j)
@@ -122,9 +122,9 @@ struct ModeVectors {
     constexpr npy_intp size = sizeof(double);
     NPY_BEGIN_THREADS_DEF;
     if (count > 1) NPY_BEGIN_THREADS;
-    c_binding::mode_vectors<Signature>(
-        static_cast<size_t>(count), static_cast<const double*>(PyArray_DATA(p)), vector_step / size,
-        entry_step / size, out, rows ? columns : 1, 1);
+    calls::mode_vectors<Signature>(static_cast<size_t>(count),
+                                   static_cast<const double*>(PyArray_DATA(p)), vector_step / size,
+                                   entry_step / size, out, rows ? columns : 1, 1);
     NPY_END_THREADS;
     // A single value as NumPy's scalar, as the ufunc gives it.
     if (output_axes == 0) output[0] = PyArray_Return(reinterpret_cast<PyArrayObject*>(output[0]));

@@ -1,4 +1,5 @@
 // endresid's cases of the table of host calls.
+#include "endresid/endresid_signature.h"
 #include "endresid/residual_estimate.h"
 #include "tests/support/host_call_cases.h"
 
@@ -67,4 +68,20 @@ void endresid_host_calls(host_calls::Cases& cases) {
   }
   cases.raises(1, {scalar(0), complex_sparse_doubles(1, q_length)}, "notRealDouble",
                "it is complex");
+}
+
+// endresid_many's cases: vectors whose measure each term decides, and others, beside one another
+// in the rows of a matrix.
+void endresid_many_host_calls(host_calls::Cases& cases) {
+  Values random(6364136223846793005u);
+  const std::size_t q_length = endresid::residual_modes;
+  std::vector<std::vector<double>> vectors;
+  for (std::size_t k : {15, 14, 13, 6, 5, 0}) vectors.push_back(unit(q_length, k).values);
+  vectors.push_back(entries(q_length, {{2, -1}, {9, 1}}).values);
+  for (int scale : {-8, 0, 1})
+    for (int i = 0; i < 3; ++i) vectors.push_back(random.row(q_length, scale));
+  vectors.push_back(unit(q_length, 14, not_a_number).values);
+  vectors.push_back(unit(q_length, 15, not_a_number).values);
+  vectors.push_back(std::vector<double>(q_length, 0.0));
+  batched_cases<endresid_signature>(cases, vectors);
 }

@@ -1,4 +1,5 @@
 // endseries's cases of the table of host calls.
+#include "endseries/endseries_signature.h"
 #include "endseries/generated/end_series.h"
 #include "tests/support/host_call_cases.h"
 
@@ -128,4 +129,25 @@ void endseries_host_calls(host_calls::Cases& cases) {
   // Complex and sparse at once: the message names the first of the two, complex.
   cases.raises(1, {scalar(0), complex_sparse_doubles(1, p_length)}, "notRealDouble",
                "it is complex");
+}
+
+// endseries_many's cases: vectors of every kind above (endseries/tests/end_series_test.cpp
+// checks that some take the exact fallback), beside one another in the rows of a matrix.
+static std::vector<std::vector<double>> endseries_batched_vectors() {
+  Values random(1469598103934665603u);
+  const std::size_t p_length = endseries::end_series_modes;
+  std::vector<std::vector<double>> vectors;
+  for (int i = 0; i < 12; ++i) vectors.push_back(random.row(p_length, 0));
+  for (std::size_t k : {0, 12, 13}) vectors.push_back(unit(p_length, k).values);
+  vectors.push_back(unit(p_length, 0, -1).values);
+  vectors.push_back(unit(p_length, 3, not_a_number).values);
+  vectors.push_back(unit(p_length, 5, inf).values);
+  vectors.push_back(std::vector<double>(p_length, 0.0));
+  vectors.push_back(random.row(p_length, -12));
+  vectors.push_back(random.row(p_length, 200));  // outside the domain of correct rounding
+  return vectors;
+}
+
+void endseries_many_host_calls(host_calls::Cases& cases) {
+  batched_cases<endseries_signature>(cases, endseries_batched_vectors());
 }

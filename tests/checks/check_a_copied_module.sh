@@ -7,8 +7,9 @@
 # to modules.txt and nothing else (but its mode count given as a number, which a module may do):
 # it configures, builds, and passes beside the others, its own
 # tests (found in its tests/ folder: its C++ tests, Python tests, Octave host test, host calls)
-# and its fuzzer included, and the new module is in the Octave package's INDEX, the zip (its
-# modules of every platform, its help, Contents.m) and the kit's check.
+# and its fuzzer included, and the new module and its batched function endcopy_many are in the
+# Octave package's INDEX, the zip (their modules of every platform, help, Contents.m) and the
+# kit's check.
 # Usage: check_a_copied_module.sh SOURCE_DIR SCRATCH_DIR CLANG_CXX CLANG_FORMAT [CMAKE_ARG...]
 # (the arguments after the fourth configure the copy as the build that runs this test is).
 set -euo pipefail
@@ -61,26 +62,39 @@ done
 cmake -S . -B "$scratch/fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER="$clang" \
   -DSANITIZERS=address,undefined -DBUILD_FUZZERS=ON -DFUZZ_SECONDS=5 -DBUILD_OCTAVE_MODULES=OFF \
   -DBUILD_BENCHMARKS=OFF -DBUILD_MATLAB_MODULES=OFF -DBUILD_RELEASE_FILES=OFF >/dev/null
-cmake --build "$scratch/fuzz" -j "$jobs" --target endcopy_fuzzer >"$scratch/fuzz.log" 2>&1 ||
-  { tail -n 30 "$scratch/fuzz.log"; fail "the copy's fuzzer does not build"; }
-ctest --test-dir "$scratch/fuzz" -R '^fuzz_endcopy$' --output-on-failure >>"$scratch/fuzz.log" 2>&1 ||
-  { tail -n 30 "$scratch/fuzz.log"; fail "the copy's fuzzer fails"; }
+cmake --build "$scratch/fuzz" -j "$jobs" --target endcopy_fuzzer endcopy_many_fuzzer \
+  >"$scratch/fuzz.log" 2>&1 || { tail -n 30 "$scratch/fuzz.log"; fail "the copy's fuzzers do not build"; }
+ctest --test-dir "$scratch/fuzz" -R '^fuzz_endcopy(_many)?$' --output-on-failure >>"$scratch/fuzz.log" 2>&1 ||
+  { tail -n 30 "$scratch/fuzz.log"; fail "the copy's fuzzers fail"; }
 
 release=$scratch/build/release
 # The version as the build took it, from the Octave package's name.
 package=$(cd "$release" && ls legendremodes-[0-9]*.tar.gz)
 version=${package#legendremodes-}
 version=${version%.tar.gz}
-tar -xzOf "$release/legendremodes-$version.tar.gz" "legendremodes-$version/INDEX" |
-  grep -qx ' endcopy' || fail "the package's INDEX does not list endcopy"
+# The copy's batched function, endcopy_many, which its signature alone gives, wherever the
+# original's is.
+index=$(tar -xzOf "$release/legendremodes-$version.tar.gz" "legendremodes-$version/INDEX")
+contents=$(unzip -p "$release/legendremodes-$version-matlab.zip" legendremodes/Contents.m)
 listing=$(unzip -Z1 "$release/legendremodes-$version-matlab.zip")
-for file in endcopy.m endcopy.mexw32 endcopy.mexw64 endcopy.mexa64 source/bindings/mex/endcopy.cpp; do
-  grep -qx "legendremodes/$file" <<<"$listing" || fail "the zip holds no $file"
+package_files=$(tar -tzf "$release/legendremodes-$version.tar.gz")
+for function in endcopy endcopy_many; do
+  grep -qx " $function" <<<"$index" || fail "the package's INDEX does not list $function"
+  grep -qx "legendremodes-$version/inst/$function.m" <<<"$package_files" ||
+    fail "the package holds no help of $function"
+  for file in $function.m $function.mexw32 $function.mexw64 $function.mexa64 \
+    source/bindings/mex/$function.cpp; do
+    grep -qx "legendremodes/$file" <<<"$listing" || fail "the zip holds no $file"
+  done
+  grep -q "^%   $function " <<<"$contents" || fail "Contents.m does not list $function"
+  grep -qE "Test +#[0-9]+: fuzz_$function " "$scratch/fuzz.log" || fail "no fuzzer ran over $function"
 done
-unzip -p "$release/legendremodes-$version-matlab.zip" legendremodes/Contents.m |
-  grep -q '^%   endcopy ' || fail "Contents.m does not list endcopy"
-unzip -p "$release/legendremodes-$version-matlab.zip" legendremodes/build_modules.m |
-  grep -q '@endcopy_known_results' || fail "the kit's check leaves endcopy out"
+grep -qE "^[0-9]+ endcopy_many ok " <("$scratch/build/tests/host_call_report") ||
+  fail "the table of host calls has no endcopy_many call"
+build_modules=$(unzip -p "$release/legendremodes-$version-matlab.zip" legendremodes/build_modules.m)
+grep -q '@endcopy_known_results' <<<"$build_modules" || fail "the kit's check leaves endcopy out"
+grep -q "batched_rows_problem('endcopy_many', 'endcopy'" <<<"$build_modules" ||
+  fail "the kit's check leaves endcopy_many out"
 echo "a copy of endresid as endcopy builds, passes every test and its fuzzer, and is in the" \
-  "package, the zip and the kit"
+  "package, the zip and the kit, with its batched function endcopy_many"
 rm -rf "$scratch"

@@ -107,6 +107,43 @@ TEST(HelpTexts, RefusedCountsShowTheHelpsCall) {
 #undef EXPECT_USAGE_OF_HELP
 }
 
+// The help of a batched function, which the build writes from the signature, states its shapes
+// and the counts its messages give, and names what it returns as the one-vector function names
+// it.
+template <class Signature>
+void expect_batched_facts() {
+  const std::string function = Signature::batched_name, help = help_of(function);
+  calls::ArgumentView matrix{};
+  matrix.is_double = matrix.is_numeric = true;
+  matrix.dimensions = 2;
+  matrix.elements = matrix.columns = 0;
+  const auto view_of = [&](int) { return matrix; };
+  calls::Fault few_columns, many_outputs;
+  EXPECT_FALSE(calls::check_mode_vector_batch_call<Signature>(1, 1, view_of, few_columns));
+  matrix.columns = Signature::modes;
+  EXPECT_FALSE(calls::check_mode_vector_batch_call<Signature>(Signature::output_count + 1, 1,
+                                                              view_of, many_outputs));
+  EXPECT_EQ(few_columns.identifier, function + ":tooFewColumns");
+  EXPECT_EQ(many_outputs.identifier, function + ":tooManyOutputs");
+  std::smatch needed;
+  const std::string message = few_columns.message;
+  ASSERT_TRUE(std::regex_search(message, needed, std::regex(R"(at least (\d+) columns)")));
+  expect_facts(function + " help", help,
+               {{"the columns read", R"(the first (\d+) columns are read)", Signature::modes},
+                {"the columns needed", R"(at least (\d+) columns\))", std::stol(needed[1])},
+                {"the outputs' columns", R"(n-by-(\d+) matrix)", Signature::output_columns},
+                {"the outputs", R"(tooManyOutputs \(more than (\d+)\))", Signature::output_count}});
+  for (const char* output : Signature::output_names)
+    EXPECT_NE(help.find(std::string("@var{") + output + "}"), std::string::npos)
+        << function << " help does not name " << output;
+}
+
+TEST(HelpTexts, EachBatchedHelpStatesItsShapes) {
+#define EXPECT_BATCHED_FACTS(module) expect_batched_facts<module##_signature>();
+  FOR_EACH_BATCHED_MODULE(EXPECT_BATCHED_FACTS);
+#undef EXPECT_BATCHED_FACTS
+}
+
 // The helps name entries from 0 (p_0, q_15, P_k) and the host indexes from 1: every module's
 // help says how the two meet ("p_k is p(k+1)", or "P_k is column k+1"), and every example it
 // gives of that, "p_13 is p(14)", adds one.

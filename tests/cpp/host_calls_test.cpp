@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <fstream>
 #include <regex>
 #include <set>
@@ -11,6 +13,7 @@
 
 #include "modules/module_signatures.h"
 #include "tests/support/gateways.h"
+#include "tests/support/help_texts.h"
 
 namespace {
 
@@ -58,6 +61,51 @@ TEST(HostCalls, FewerOutputsAreTheLeadingOnesOfTheFullCall) {
 #undef EXPECT_FEWER_OUTPUTS_LEADING
 }
 
+// Every call of a batched function in the table that returns gives, row by row, the bits of the
+// one-vector function on that row alone; its constant output is the one-vector function's.
+template <class Signature>
+void expect_rows_of_one_vector_calls(const char* module) {
+  const auto batched = gateways_by_name().at(Signature::batched_name);
+  const auto one = gateways_by_name().at(module);
+  const auto first = substitute_host::real_scalar(0);
+  int checked = 0;
+  for (const auto& call : host_calls::host_calls()) {
+    if (call.module != Signature::batched_name || !call.error.empty()) continue;
+    const auto inputs = host_calls::make_inputs(call);
+    const auto outputs = substitute_host::call(batched, call.nlhs, host_calls::pointers_to(inputs));
+    const std::size_t n = call.inputs[0].rows, m = call.inputs[0].cols;
+    const std::vector<double> matrix = substitute_host::values_of(inputs[0].get());
+    for (std::size_t i = 0; i < n; ++i) {
+      std::vector<double> vector(m);
+      for (std::size_t k = 0; k < m; ++k) vector[k] = matrix[i + k * n];
+      const auto p = substitute_host::real_row(vector);
+      const auto rows = substitute_host::call(one, call.nlhs, {first.get(), p.get()});
+      for (std::size_t s = 0; s < outputs.size(); ++s) {
+        const std::vector<double> all = values_of_slot(outputs, static_cast<int>(s)),
+                                  row = values_of_slot(rows, static_cast<int>(s));
+        if (static_cast<int>(s) == Signature::constant_output) {
+          EXPECT_EQ(all, row) << Signature::batched_name << " output " << s + 1;
+          continue;
+        }
+        for (std::size_t j = 0; j < row.size(); ++j)
+          EXPECT_EQ(std::bit_cast<std::uint64_t>(all.at(i + j * n)),
+                    std::bit_cast<std::uint64_t>(row[j]))
+              << Signature::batched_name << " output " << s + 1 << " row " << i + 1 << " of " << n
+              << " column " << j + 1;
+      }
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 17) << Signature::batched_name << ": the table has too few vectors";
+}
+
+TEST(HostCalls, BatchedCallsGiveTheRowsOfTheOneVectorCalls) {
+#define EXPECT_ROWS_OF_ONE_VECTOR_CALLS(module) \
+  expect_rows_of_one_vector_calls<module##_signature>(#module);
+  FOR_EACH_BATCHED_MODULE(EXPECT_ROWS_OF_ONE_VECTOR_CALLS)
+#undef EXPECT_ROWS_OF_ONE_VECTOR_CALLS
+}
+
 TEST(HostCalls, LargestDegreeBelowTheLimitReachesTheHost) {
   // N = 2^31 - 2 passes the degree check; the table is then the host's to refuse.
   auto points = substitute_host::real_row({0.5});
@@ -78,7 +126,7 @@ TEST(HostCalls, HelpListsExactlyTheIdentifiersTheModuleRaises) {
     // And the refusal of every call that only a module built with contraction raises (the
     // kit's contracted builds check it).
     raised[module].insert(module + ":contractedBuild");
-    std::ifstream file(std::string(MODULE_SOURCE_DIR) + "/" + module + "/" + module + ".m");
+    std::ifstream file(help_texts::help_file_of(module));
     std::stringstream contents;
     contents << file.rdbuf();
     const std::string help = contents.str();

@@ -1,5 +1,5 @@
 // The batched path of every mode-vector module of the module list (the C library's and the
-// Python package's loop, c_binding::mode_vectors, over the module's batched routine), bitwise the
+// Python package's loop, calls::mode_vectors, over the module's batched routine), bitwise the
 // one-vector path: at every lane width this processor has, for batches of every length around
 // the widths, over vectors of every kind the routines treat apart (the correctly rounded domain
 // with vectors whose coefficients take the exact fallback, zeros, powers of two, NaN,
@@ -16,7 +16,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "bindings/c/mode_vector.h"
+#include "calls/mode_vector_batch.h"
 #include "calls/vector_lanes.h"
 #include "modules/module_list.h"
 #include "modules/module_signatures.h"
@@ -100,7 +100,7 @@ void expect_batches_are_the_one_vector_bits(int lanes) {
     std::vector<double> written(static_cast<size_t>(count + 1) * outputs * columns, -7.0);
     double* out[outputs];
     for (int r = 0; r < outputs; ++r) out[r] = written.data() + r * columns;
-    c_binding::mode_vectors<Signature>(count, vectors, modes, 1, out, outputs * columns, 1, lanes);
+    calls::mode_vectors<Signature>(count, vectors, modes, 1, out, outputs * columns, 1, lanes);
     for (int k = 0; k < count; ++k)
       for (int value = 0; value < outputs * columns; ++value)
         ASSERT_TRUE(same_bits(written[k * outputs * columns + value],
@@ -147,8 +147,8 @@ void expect_overlapping_outputs_are_the_one_vector_loops(int lanes) {
     }
     double* out[outputs];
     for (int r = 0; r < outputs; ++r) out[r] = storage.data() + count * spacing + r * columns;
-    c_binding::mode_vectors<Signature>(count, storage.data() + count * spacing, -spacing, 2, out,
-                                       -spacing, 1, lanes);
+    calls::mode_vectors<Signature>(count, storage.data() + count * spacing, -spacing, 2, out,
+                                   -spacing, 1, lanes);
     for (size_t i = 0; i < storage.size(); ++i)
       ASSERT_TRUE(same_bits(storage[i], reference[i]))
           << Signature::name << ", " << lanes << " lanes, " << count << " vectors: storage[" << i

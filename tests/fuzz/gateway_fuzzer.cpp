@@ -1,5 +1,6 @@
-// libFuzzer harness over one module's gateway (FUZZED_MODULE, its host function's name) through
-// the substitute host.
+// libFuzzer harness over one host function's gateway (FUZZED_MODULE, its name: a module's, or with
+// FUZZED_BATCHED its batched function's, over the module's signature) through the substitute
+// host.
 //
 // The fuzzer chooses nlhs, nrhs and every input's class, shape, storage and values, NaN and
 // infinities included. Properties: a call either ends in the module's host error, and then its
@@ -106,11 +107,20 @@ constexpr std::string_view module = FUZZED_NAME(FUZZED_MODULE);
 // <module>/tests/<module>_call_oracle.h: accepted(signature, ...)).
 using Call = FUZZED_SIGNATURE;
 
-// Whether the module must accept the call, and the shape of its outputs.
+// Whether the module must accept the call, and the shape of its outputs (a module's constant
+// output of its batched function, FUZZED_BATCHED, is one value whatever the shape of the others).
 template <class Shape>
 bool acceptable(int nlhs, const std::vector<Input>& inputs,
                 const std::vector<substitute_host::Array>& arrays, std::size_t& rows,
                 std::size_t& cols) {
+#ifdef FUZZED_BATCHED
+  if (inputs.size() != 1 || nlhs > Shape::output_count) return false;
+  const Input& matrix = inputs[0];
+  rows = matrix.rows;
+  cols = Shape::output_columns;
+  return !matrix.complex && !matrix.sparse && matrix.array_class == ArrayClass::Double &&
+         matrix.cols >= static_cast<std::size_t>(Shape::modes);
+#endif
   if constexpr (requires { Shape::modes; }) {
     if (inputs.size() != 2 || nlhs > Shape::output_count) return false;
     rows = Shape::output_rows;
@@ -135,6 +145,23 @@ void expect_constant(std::size_t slot, const mxArray* out) {
         substitute_host::values_of(out)[0] != Shape::constant_value)
       violated("a constant output is not its constant");
   }
+}
+
+// The shape of output `slot` of a call whose outputs are rows x cols: a batched function's
+// constant output is one value.
+bool is_one_value(std::size_t slot) {
+#ifdef FUZZED_BATCHED
+  return static_cast<int>(slot) == Call::constant_output;
+#else
+  (void)slot;
+  return false;
+#endif
+}
+std::size_t rows_of_slot(std::size_t slot, std::size_t rows) {
+  return is_one_value(slot) ? 1 : rows;
+}
+std::size_t cols_of_slot(std::size_t slot, std::size_t cols) {
+  return is_one_value(slot) ? 1 : cols;
 }
 
 }  // namespace
@@ -176,7 +203,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   for (std::size_t slot = 0; slot < outputs.size(); ++slot) {
     const mxArray* out = outputs[slot].get();
     if (out == nullptr) violated("an output slot left unset");
-    if (substitute_host::rows_of(out) != rows || substitute_host::cols_of(out) != cols)
+    if (substitute_host::rows_of(out) != rows_of_slot(slot, rows) ||
+        substitute_host::cols_of(out) != cols_of_slot(slot, cols))
       violated("an output of the wrong shape");
     expect_constant<Call>(slot, out);
   }
@@ -196,8 +224,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   substitute_host::set_new_data_byte(substitute_host::default_new_data_byte);
   for (std::size_t slot = 0; slot < outputs.size(); ++slot) {
     const mxArray* out = again[slot].get();
-    if (out == nullptr || substitute_host::rows_of(out) != rows ||
-        substitute_host::cols_of(out) != cols)
+    if (out == nullptr || substitute_host::rows_of(out) != rows_of_slot(slot, rows) ||
+        substitute_host::cols_of(out) != cols_of_slot(slot, cols))
       violated("a call made again gave outputs of another shape");
     const std::vector<double> first = substitute_host::values_of(outputs[slot].get()),
                               second = substitute_host::values_of(out);

@@ -70,7 +70,7 @@ int main() {
   substitute_host::set_error_handler(jump_back);
   std::map<std::string, substitute_host::Gateway> gateways;
 #define MODULE_NAME(module) #module,
-  for (const char* module : {FOR_EACH_MODULE(MODULE_NAME)}) {
+  for (const char* module : {FOR_EACH_HOST_FUNCTION(MODULE_NAME)}) {
     const std::string file = std::string(MODULE_DIR_PREFIX) + module + MODULE_SUFFIX;
     std::string problem;
     auto entry =

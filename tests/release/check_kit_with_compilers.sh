@@ -7,10 +7,10 @@
 # (A NaN's sign and payload are compared as NaN only: IEEE arithmetic leaves them unspecified,
 # and compilers may, for example, move a negation into a product.)
 # Usage: check_kit_with_compilers.sh ZIP TOOLBOX_FOLDER SOURCE_DIR LINUX_REPORT_PROGRAM CLANG_CXX
-#        MODULE...
+#        MODULES HOST_FUNCTIONS BATCHED_MODULES
+# (the last three CMake lists, as cmake/Signatures.cmake sets them)
 set -euo pipefail
-zip=$1 folder=$2 source=$3 linux_report=$4 clang=$5
-shift 5
+zip=$1 folder=$2 source=$3 linux_report=$4 clang=$5 modules=$6 functions=$7 batched=$8
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 unzip -q "$zip" -d "$work"
@@ -24,13 +24,14 @@ for variant in "$clang -ffp-contract=on" "$clang -ffp-contract=fast" "g++ -ffp-c
   build=$work/build-$(basename "$compiler")${flags#-ffp-contract}
   cmake -S "$source/platforms/kit" -B "$build" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_CXX_COMPILER="$compiler" -DCMAKE_CXX_FLAGS="$flags $fma" \
-    -DKIT_DIR="$work/$folder/source" -DMODULES="$(IFS=';'; echo "$*")" >"$build.log" 2>&1 &&
+    -DKIT_DIR="$work/$folder/source" -DMODULES="$modules" -DHOST_FUNCTIONS="$functions" \
+    -DBATCHED_MODULES="$batched" >"$build.log" 2>&1 &&
     cmake --build "$build" -j "$(nproc)" >>"$build.log" 2>&1 ||
     { echo "FAIL: $variant $fma does not build"; tail -n 20 "$build.log"; status=1; continue; }
   "$build/host_call_report" | any_nan >"$work/kit.txt"
   if cmp -s "$work/linux.txt" "$work/kit.txt"; then
     echo "$variant $fma: the Linux build's bits for all $(wc -l <"$work/kit.txt") calls"
-  elif ! grep -v -E '^[0-9]+ [a-z]+ error [a-z]+:contractedBuild( |$)' "$work/kit.txt" >/dev/null; then
+  elif ! grep -v -E '^[0-9]+ [a-z_]+ error [a-z_]+:contractedBuild( |$)' "$work/kit.txt" >/dev/null; then
     echo "$variant $fma: contracted, and every call refused with contractedBuild"
   else
     echo "FAIL: $variant $fma gives other results:"

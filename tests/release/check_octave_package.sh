@@ -5,18 +5,20 @@
 # keep a module loaded after clear, so that one installed again in the same session would not
 # be loaded); every demo and the example, headless, against the loaded package (demos_test.m);
 # then pkg uninstall.
-# Usage: check_octave_package.sh OCTAVE_CLI TARBALL PACKAGE_NAME "MODULE..." DEMOS_TEST
-#        HOST_TEST_FILE...
+# Usage: check_octave_package.sh OCTAVE_CLI TARBALL PACKAGE_NAME "MODULE..." "FUNCTION..."
+#        DEMOS_TEST HOST_TEST_FILE...
+# (the modules' demos are run; every host function, the batched ones too, is checked installed,
+# with its help and its tests)
 set -euo pipefail
-octave=$1 tarball=$2 name=$3 modules=$4 demos=$5
-shift 5
+octave=$1 tarball=$2 name=$3 modules=$4 functions=$5 demos=$6
+shift 6
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
 run_octave() {
   HOME=$home "$octave" --no-history --no-init-file --no-window-system --quiet "$@"
 }
 status=0
-run_octave "$(dirname "$0")/check_octave_package.m" "$tarball" "$name" "$modules" "$@" \
+run_octave "$(dirname "$0")/check_octave_package.m" "$tarball" "$name" "$functions" "$@" \
   >"$home/log" 2>&1 || status=$?
 modules_built=$(find "$home" -name '*.oct')
 [ -n "$modules_built" ] || { status=1; echo "FAIL: no installed module" >>"$home/log"; }

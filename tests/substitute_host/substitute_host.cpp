@@ -11,6 +11,7 @@ struct mxArray_tag {
   substitute_host::ArrayClass array_class = substitute_host::ArrayClass::Double;
   std::size_t rows = 0;
   std::size_t cols = 0;
+  std::size_t dimensions = 2;  // cols is the product of every dimension after the first
   bool complex = false;
   bool sparse = false;
   std::size_t element_size = sizeof(double);
@@ -191,6 +192,10 @@ Array real_matrix(std::size_t rows, std::size_t cols, const std::vector<double>&
   return make_array(ArrayClass::Double, rows, cols, false, false, values);
 }
 
+void set_dimension_count(mxArray* array, std::size_t dimensions) {
+  array->dimensions = dimensions;
+}
+
 std::size_t rows_of(const mxArray* array) {
   return array->rows;
 }
@@ -263,8 +268,14 @@ double mxGetScalar(const mxArray* array) {
   return substitute_host::load(array, 0);
 }
 
+size_t mxGetM(const mxArray* array) {
+  return array->rows;
+}
 size_t mxGetN(const mxArray* array) {
   return array->cols;
+}
+mwSize mxGetNumberOfDimensions(const mxArray* array) {
+  return static_cast<mwSize>(array->dimensions);
 }
 size_t mxGetNumberOfElements(const mxArray* array) {
   return array->rows * array->cols;

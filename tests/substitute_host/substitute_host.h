@@ -49,6 +49,9 @@ inline Array real_scalar(double value) {
 Array make_array(ArrayClass array_class, std::size_t rows, std::size_t cols, bool complex = false,
                  bool sparse = false, const std::vector<double>& values = {});
 
+// An array of more than two dimensions, stored as rows by the product of the others (cols).
+void set_dimension_count(mxArray* array, std::size_t dimensions);
+
 std::size_t rows_of(const mxArray* array);
 std::size_t cols_of(const mxArray* array);
 // The real double data of a double array, as a vector.

@@ -13,6 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "modules/module_list.h"
+#include "modules/module_signatures.h"
+
 namespace help_texts {
 
 // A file of the sources, by its path from their root.
@@ -23,10 +26,24 @@ inline std::string contents_of(const std::string& relative_path) {
   return text.str();
 }
 
+// The help file of a host function: a module's own in its folder, or the one the build writes
+// for a batched function (cmake/Signatures.cmake).
+inline std::string help_file_of(const std::string& function) {
+#define BATCHED_HELP_FILE(module)                   \
+  if (function == module##_signature::batched_name) \
+    return std::string(GENERATED_ROOT) + "/" #module "/" + function + ".m";
+  FOR_EACH_BATCHED_MODULE(BATCHED_HELP_FILE)
+#undef BATCHED_HELP_FILE
+  return std::string(MODULE_SOURCE_DIR) + "/" + function + "/" + function + ".m";
+}
+
 // A help's Texinfo block with its comment marks and line breaks taken out, so that a phrase
 // broken across lines reads as one.
-inline std::string help_of(const std::string& module) {
-  std::istringstream lines(contents_of(module + "/" + module + ".m"));
+inline std::string help_of(const std::string& function) {
+  std::ifstream file(help_file_of(function));
+  std::stringstream contents;
+  contents << file.rdbuf();
+  std::istringstream lines(contents.str());
   std::string help, line;
   while (std::getline(lines, line) && line.rfind("##", 0) == 0)
     help += line.substr(line.size() > 2 && line[2] == ' ' ? 3 : 2) + " ";

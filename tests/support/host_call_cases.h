@@ -3,6 +3,7 @@
 #ifndef TESTS_SUPPORT_HOST_CALL_CASES_H
 #define TESTS_SUPPORT_HOST_CALL_CASES_H
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -108,6 +109,54 @@ inline Output shape(std::size_t rows, std::size_t cols) {
 inline Output values(std::size_t rows, std::size_t cols, std::vector<double> v,
                      double tolerance = 0) {
   return {rows, cols, std::move(v), tolerance};
+}
+
+// The cases of a module's batched function, [outputs] = <module>_many(P) (Cases named
+// Signature::batched_name), from its signature and some of its mode vectors (each of at least
+// Signature::modes values): calls of n = 0, 1, 2 and 17 vectors, row i the vector i + first in
+// turn, one with columns past those read (NaN: a read of one would show), with each count of
+// outputs; and every refusal of the form. The outputs' values are the one-vector function's row
+// by row, which tests/cpp/host_calls_test.cpp checks bit for bit through the substitute host,
+// and every other host then against it.
+template <class Signature>
+void batched_cases(Cases& cases, const std::vector<std::vector<double>>& vectors) {
+  const std::size_t modes = Signature::modes;
+  const int count = Signature::output_count;
+  const auto outputs = [](std::size_t n, int nlhs) {
+    std::vector<Output> out;
+    for (int o = 0; o < std::max(nlhs, 1); ++o)
+      out.push_back(o == Signature::constant_output ? values(1, 1, {Signature::constant_value})
+                                                    : shape(n, Signature::output_columns));
+    return out;
+  };
+  const auto matrix = [&](std::size_t n, std::size_t columns, std::size_t first) {
+    std::vector<double> v(n * columns, not_a_number);
+    for (std::size_t i = 0; i < n; ++i)
+      for (std::size_t k = 0; k < modes; ++k)
+        v[i + k * n] = vectors[(first + i) % vectors.size()][k];
+    return doubles(n, columns, v);
+  };
+  for (std::size_t n : {0, 1, 2, 17})
+    cases.returns(count, {matrix(n, modes, n)}, outputs(n, count));
+  cases.returns(count, {matrix(vectors.size(), modes, 0)}, outputs(vectors.size(), count));
+  cases.returns(count, {matrix(17, modes + 3, 5)}, outputs(17, count));
+  for (int nlhs = 0; nlhs < count; ++nlhs)
+    cases.returns(nlhs, {matrix(3, modes, 1)}, outputs(3, nlhs));
+
+  cases.raises(1, {}, "notEnoughInputs");
+  cases.raises(1, {matrix(2, modes, 0), scalar(0)}, "tooManyInputs");
+  cases.raises(count + 1, {matrix(2, modes, 0)}, "tooManyOutputs");
+  cases.raises(1, {complex_doubles(2, modes)}, "notRealDouble", "it is complex");
+  cases.raises(1, {sparse_doubles(2, modes)}, "notRealDouble", "it is sparse");
+  for (ArrayClass c : {ArrayClass::Logical, ArrayClass::Int32, ArrayClass::Single, ArrayClass::Char,
+                       ArrayClass::Cell, ArrayClass::Struct})
+    cases.raises(1, {of_class(c, 2, modes)}, "notRealDouble", "not of class double");
+  cases.raises(1, {of_dimensions({2, modes, 2}, {})}, "notMatrix", "must be a matrix");
+  cases.raises(1, {of_dimensions({0, modes, 3}, {})}, "notMatrix");
+  cases.raises(1, {doubles(2, modes - 1, {})}, "tooFewColumns", "at least");
+  // One vector as a column is refused: a row is a vector.
+  cases.raises(1, {doubles(modes, 1, {})}, "tooFewColumns");
+  cases.raises(1, {doubles(0, 0, {})}, "tooFewColumns");
 }
 
 }  // namespace building

@@ -7,12 +7,16 @@
 #include <limits>
 
 #include "modules/module_list.h"
+#include "modules/module_signatures.h"
 #include "tests/support/host_call_cases.h"
 
-// Each module's cases, from its own folder.
+// Each module's cases, and those of its batched function where it has one, from its own folder.
 #define DECLARE_MODULE_CASES(module) void module##_host_calls(host_calls::Cases& cases);
 FOR_EACH_MODULE(DECLARE_MODULE_CASES)
 #undef DECLARE_MODULE_CASES
+#define DECLARE_BATCHED_CASES(module) void module##_many_host_calls(host_calls::Cases& cases);
+FOR_EACH_BATCHED_MODULE(DECLARE_BATCHED_CASES)
+#undef DECLARE_BATCHED_CASES
 
 namespace host_calls {
 
@@ -25,14 +29,24 @@ std::vector<HostCall> host_calls() {
   }
   FOR_EACH_MODULE(ADD_MODULE_CASES)
 #undef ADD_MODULE_CASES
+#define ADD_BATCHED_CASES(module)                         \
+  {                                                       \
+    Cases cases(module##_signature::batched_name, calls); \
+    module##_many_host_calls(cases);                      \
+  }
+  FOR_EACH_BATCHED_MODULE(ADD_BATCHED_CASES)
+#undef ADD_BATCHED_CASES
   return calls;
 }
 
 std::vector<substitute_host::Array> make_inputs(const HostCall& call) {
   std::vector<substitute_host::Array> arrays;
-  for (const Input& in : call.inputs)
+  for (const Input& in : call.inputs) {
     arrays.push_back(substitute_host::make_array(in.array_class, in.rows, in.cols, in.complex,
                                                  in.sparse, in.values));
+    if (!in.dimensions.empty())
+      substitute_host::set_dimension_count(arrays.back().get(), in.dimensions.size());
+  }
   return arrays;
 }
 

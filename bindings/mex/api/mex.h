@@ -24,6 +24,7 @@ typedef int mwSize;  // the 32-bit Windows host counts in signed 32-bit ints
 #define HOST_INTERFACE_730 1
 typedef size_t mwSize;
 #define mxCreateDoubleMatrix mxCreateDoubleMatrix_730
+#define mxGetNumberOfDimensions mxGetNumberOfDimensions_730
 #endif
 
 typedef struct mxArray_tag mxArray;
@@ -38,7 +39,10 @@ mxArray* mxCreateDoubleMatrix(mwSize m, mwSize n, mxComplexity flag);
 double* mxGetPr(const mxArray* array);
 // First element converted to double, whatever the numeric class.
 double mxGetScalar(const mxArray* array);
+size_t mxGetM(const mxArray* array);
 size_t mxGetN(const mxArray* array);
+// How many dimensions the array has: 2 for a matrix, never fewer.
+mwSize mxGetNumberOfDimensions(const mxArray* array);
 size_t mxGetNumberOfElements(const mxArray* array);
 bool mxIsDouble(const mxArray* array);
 bool mxIsComplex(const mxArray* array);

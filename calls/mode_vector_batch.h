@@ -1,13 +1,21 @@
-// The C entry points of a module of the mode-vector form, over its signature: each vector read
-// with any strides and copied into a buffer of the compute routine's own first, so that the
-// outputs may overlap it, then its outputs written with any strides. Each such module's
-// lm_<module> and lm_<module>_many are calls of this, written by the build (CMakeLists.txt).
-#ifndef BINDINGS_C_MODE_VECTOR_H
-#define BINDINGS_C_MODE_VECTOR_H
+// The loop over many mode vectors of a mode-vector module, over its signature, that every path
+// with more than one vector takes: the C library's lm_<module>_many, the Python package's gufunc
+// loops, and the batched host functions, [outputs] = <module>_many(P).
+//
+// The hosts store a matrix column-major, so entry k of vector i (row i of an n-row matrix) is
+// matrix[i + k*n]: entry k of consecutive vectors lies side by side. Each output is an n-row
+// matrix of Signature::output_columns columns, row i being that output of vector i, at
+// outputs[o][i + j*n]; the constant output is one value, outputs[o][0], as the one-vector
+// function returns it. An output the caller does not want is a null pointer and is not
+// written. Every value is the bits of Signature::compute on that vector alone.
+#ifndef CALLS_MODE_VECTOR_BATCH_H
+#define CALLS_MODE_VECTOR_BATCH_H
+
+#include "calls/floating_point.h"
 
 #include <stddef.h>
 
-namespace c_binding {
+namespace calls {
 
 // For k < count: entry i of vector k is modes[k * vector_stride + i * entry_stride], and value
 // j of its output r goes to outputs[r][k * output_vector_stride + j * column_stride]; an output
@@ -60,6 +68,22 @@ void mode_vectors(size_t count, const double* modes, ptrdiff_t vector_stride,
   }
 }
 
-}  // namespace c_binding
+// The batched host functions' form: the n vectors are the rows of an n-row column-major matrix,
+// each output an n-row matrix, the constant output one value.
+template <class Signature>
+void compute_rows_of(size_t n, const double* matrix, double* const outputs[]) {
+  double* rows_of[Signature::output_count];
+  for (int o = 0; o < Signature::output_count; ++o) rows_of[o] = outputs[o];
+  // The constant output is the constant whatever n is, none included.
+  if constexpr (Signature::constant_output >= 0) {
+    if (outputs[Signature::constant_output] != nullptr)
+      outputs[Signature::constant_output][0] = Signature::constant_value;
+    rows_of[Signature::constant_output] = nullptr;
+  }
+  const ptrdiff_t rows = static_cast<ptrdiff_t>(n);
+  mode_vectors<Signature>(n, matrix, 1, rows, rows_of, 1, rows);
+}
+
+}  // namespace calls
 
 #endif
