@@ -102,7 +102,7 @@ void expect_rows_of_one_vector_calls(const char* module) {
 TEST(HostCalls, BatchedCallsGiveTheRowsOfTheOneVectorCalls) {
 #define EXPECT_ROWS_OF_ONE_VECTOR_CALLS(module) \
   expect_rows_of_one_vector_calls<module##_signature>(#module);
-  FOR_EACH_BATCHED_MODULE(EXPECT_ROWS_OF_ONE_VECTOR_CALLS)
+  FOR_EACH_BATCHED_MODULE(EXPECT_ROWS_OF_ONE_VECTOR_CALLS);
 #undef EXPECT_ROWS_OF_ONE_VECTOR_CALLS
 }
 
