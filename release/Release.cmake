@@ -57,7 +57,11 @@ set(RELEASE_FILES)
 set(RELEASE_MANIFESTS)
 include(OctavePackage)
 include(MatlabZip)
+include(ManualZip)
 set(all_release_files ${RELEASE_FILES})
+if(MANUAL_ZIP_WRITTEN)
+  list(APPEND all_release_files ${MANUAL_ZIP})
+endif()
 # The Python package's sdist and the wheel built from it (release/python_release.sh, named apart
 # from the Octave package), written by the target release alone: the wheel builds the extension
 # once more, as pip does, against NumPy 2's headers (python/CMakeLists.txt finds them), and is

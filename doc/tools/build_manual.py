@@ -184,6 +184,8 @@ def main():
                        MANUAL_PYTHON_PACKAGE=str(Path(args.python_package).resolve()),
                        SOURCE_DATE_EPOCH=str(epoch), PYTHONDONTWRITEBYTECODE="1")
     target = out / args.builder
+    if target.exists():
+        shutil.rmtree(target)  # no page of an earlier build stays behind
     command = [sys.executable, "-m", "sphinx", "-W", "--keep-going", "-q", "-b", args.builder,
                "-d", str(out / "doctrees" / args.builder), "-E", str(stage), str(target)]
     if subprocess.run(command, env=environment).returncode != 0:
