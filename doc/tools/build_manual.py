@@ -143,6 +143,23 @@ def c_reference(header, generated):
     return len(entries)
 
 
+def python_reference(package_root, stage):
+    """The package's page: its docstring, then every public name (``__all__``) with its own,
+    as the built package states them."""
+    listing = subprocess.run(
+        [sys.executable, "-c", "import inspect, legendremodes as m; print('\\n'.join("
+         "('class ' if inspect.isclass(getattr(m, n)) else 'function ') + n for n in m.__all__))"],
+        env=dict(os.environ, PYTHONPATH=package_root, PYTHONDONTWRITEBYTECODE="1"),
+        capture_output=True, text=True, check=True).stdout.split("\n")
+    page = ["The Python package", "==================", "", ".. automodule:: legendremodes",
+            "   :no-members:", ""]
+    for line in filter(None, listing):
+        kind, name = line.split()
+        page += [f".. auto{kind}:: legendremodes.{name}"]
+        page += ["   :no-members:", ""] if kind == "class" else [""]
+    (stage / "reference" / "python.rst").write_text("\n".join(page))
+
+
 def run_examples(args, stage, generated):
     """The worked example's output, as its scripts print it when they run here."""
     environment = dict(os.environ, PYTHONPATH=args.python_package)
@@ -176,6 +193,7 @@ def main():
     with tempfile.TemporaryDirectory() as work:
         octave_reference(modules_of(args.modules), source, generated, work)
     c_reference(args.header, generated)
+    python_reference(args.python_package, stage)
     shutil.copy(args.fortran, generated / "legendremodes.f90")
     run_examples(args, stage, generated)
     epoch = last_commit_time(source)
