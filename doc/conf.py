@@ -24,12 +24,14 @@ exclude_patterns = ["tools", "tests", "examples", "layout.md", "CMakeLists.txt"]
 templates_path = []
 html_theme = "alabaster"
 html_title = f"legendremodes {version}"
-html_theme_options = {"show_powered_by": False, "page_width": "1180px", "sidebar_width": "230px"}
+html_theme_options = {"show_powered_by": False, "page_width": "1180px", "sidebar_width": "260px"}
 html_show_sourcelink = False
 html_copy_source = False
 # Every page works from the file system: no address outside the manual.
 html_use_opensearch = ""
 pygments_style = "sphinx"
+# A plain :: block is a display (formulas, a session, a command), coloured as no language.
+highlight_language = "none"
 # psi'' is a second derivative, not a closing quote.
 smartquotes = False
 default_role = "literal"
