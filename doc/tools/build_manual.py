@@ -108,8 +108,10 @@ def c_text(comment, known):
     return C_NAME.sub(named, text)
 
 
-def c_reference(header, generated):
-    """The C functions and constants, each with the comment the header states it with."""
+def c_reference(header, example, generated):
+    """The C functions and constants, each with the comment the header states it with, after
+    the library's first program."""
+    shutil.copy(example, generated / "example.c")
     text = Path(header).read_text()
     heading = re.match(r"/\*.*?\*/", text, re.S).group(0)
     entries = []  # (kind, name, declaration, comment)
@@ -130,7 +132,10 @@ def c_reference(header, generated):
     known = {name for _, name, _, _ in entries}
     page = ["C functions and constants", "=========================", "",
             "From the header ``legendremodes.h`` as the build writes it; the same functions",
-            "are declared for Fortran in :doc:`fortran`.", "", c_text(heading, known), ""]
+            "are declared for Fortran in :doc:`fortran`.", "", c_text(heading, known), "",
+            "A first program, ``example.c``, installed with the library in",
+            "``share/doc/legendremodes`` (a test builds and runs it against the installed",
+            "library):", "", ".. literalinclude:: ../generated/example.c", "   :language: c", ""]
     for kind, name, declaration, comment in entries:
         if kind == "macro":
             page += [f".. c:macro:: {name}", "", f"   ``{name}`` is ``{declaration}``." if declaration
@@ -192,7 +197,7 @@ def main():
     generated.mkdir()
     with tempfile.TemporaryDirectory() as work:
         octave_reference(modules_of(args.modules), source, generated, work)
-    c_reference(args.header, generated)
+    c_reference(args.header, source / "bindings" / "c" / "example.c", generated)
     python_reference(args.python_package, stage)
     shutil.copy(args.fortran, generated / "legendremodes.f90")
     run_examples(args, stage, generated)
