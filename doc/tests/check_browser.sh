@@ -8,9 +8,12 @@ set -euo pipefail
 chromium=$1 python=$2 html=$(realpath "$3") work=$4
 shift 4
 rm -rf "$work"
-mkdir -p "$work/profile"
+mkdir -p "$work/profile" "$work/home"
+# Chromium keeps its crash reports and settings in the home folder, whatever its profile: here a
+# folder of the test's own.
+export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_CACHE_HOME=$work/home/.cache
 browse() {
-  # As root Chromium runs only without its sandbox; its own profile keeps the home folder clean.
+  # As root Chromium runs only without its sandbox.
   "$chromium" --headless --no-sandbox --disable-gpu --no-first-run --user-data-dir="$work/profile" \
     --allow-file-access-from-files --hide-scrollbars --window-size=1200,900 "$@" 2>/dev/null
 }
