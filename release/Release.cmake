@@ -109,3 +109,7 @@ endif()
 add_custom_target(release COMMAND ${CMAKE_COMMAND} -E echo "SHA-256 of the release files:"
                   COMMAND sha256sum ${all_release_files} ${index_entry}
                   DEPENDS ${all_release_files} VERBATIM)
+if(MANUAL_ZIP_WRITTEN)
+  # The manual is built in its own folder (doc/), and its zip from it.
+  add_dependencies(release manual)
+endif()
