@@ -42,8 +42,9 @@ MODULES = module_list((ROOT / "modules.txt").read_text())
 # bindings (the C library and the Python pieces among them), the package's tests, and each
 # module's folder (its generated units among them) but what only the other hosts, the fuzzers
 # and the C++ tests read: its help, Octave tests and known results (.m), its fuzz seeds (the
-# build, PYTHON_PACKAGE_ONLY, checks for none) and its C++ tests with their libraries
-# (tests/*_test.cpp, tests/tests.cmake).
+# build, PYTHON_PACKAGE_ONLY, checks for none) and its C++ tests with their libraries and the
+# fuzzer's statement of the calls it accepts (tests/*_test.cpp, tests/tests.cmake,
+# tests/*_call_oracle.h).
 SOURCE_FILES = ["CMakeLists.txt", "modules.txt", "LICENSE", "NEWS", "README.md",
                 "pyproject.toml", "setup.py"]
 SOURCE_FOLDERS = ["cmake", "calls", "bindings", "tests/python"] + MODULES
@@ -53,7 +54,7 @@ def left_out(path):
     """Whether a file of SOURCE_FOLDERS stays out of the sdist: a module's .m file, fuzz seed or
     C++ test."""
     parts = Path(path).parts
-    cpp_test = parts[1:2] == ("tests",) and (path.endswith("_test.cpp") or
+    cpp_test = parts[1:2] == ("tests",) and (path.endswith(("_test.cpp", "_call_oracle.h")) or
                                              parts[-1] == "tests.cmake")
     return parts[0] in MODULES and (path.endswith(".m") or "fuzz" in parts[1:-1] or cpp_test)
 

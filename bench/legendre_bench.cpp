@@ -11,9 +11,11 @@
 #include <vector>
 
 #include "legendre/legendre_table.h"
-#include "tests/support/legendre_pointwise.h"
+#include "legendre/tests/legendre_pointwise.h"
 
 namespace {
+
+using namespace legendre;
 
 struct Table {
   Table(std::int32_t n, double degree)

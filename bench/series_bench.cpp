@@ -18,6 +18,9 @@
 
 namespace {
 
+using namespace endresid;
+using namespace endseries;
+
 // A table as data: each term's coefficient as a double and its factors as entry indices.
 struct TermTable {
   struct Term {

@@ -4,8 +4,8 @@
 // Octave-native gateway accept and refuse exactly the same calls with the same words. A check
 // that fails fills in a Fault, "<module>:<mnemonic>" and a message naming the argument and what
 // is allowed, and returns false; the gateway then raises the fault in its host's way.
-#ifndef HOST_INPUT_CHECKS_H
-#define HOST_INPUT_CHECKS_H
+#ifndef CALLS_INPUT_CHECKS_H
+#define CALLS_INPUT_CHECKS_H
 
 // Before anything else: the one arithmetic of every source that includes this header.
 #include "calls/floating_point.h"

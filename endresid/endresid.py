@@ -46,10 +46,7 @@ endresid = mode_vector_function("endresid", """Truncation-error measure of the e
         them.
     out : ndarray, optional
         An array of shape q.shape[:-1] to write E into.
-    axes, axis, keepdims, casting, order, dtype, signature, subok
-        The keywords of every generalized ufunc, with NumPy's meaning (see numpy.ufunc):
-        ``axis=0`` takes the vectors along the first axis, ``keepdims=True`` keeps that axis
-        with one value.
+    $KEYWORDS
 
     Returns
     -------

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+namespace endresid {
+
 static_assert(residual_modes > 15, "the tolerance terms read q_1 ... q_15");
 
 ToleranceTerms tolerance_terms(const double* q) {
@@ -38,3 +40,5 @@ void residual_estimate(double* error_measure, double* constant, const double* q)
   *error_measure = m;
   *constant = residual_constant;
 }
+
+}  // namespace endresid

@@ -4,6 +4,8 @@
 
 #include "endresid/generated/residual_sums.h"
 
+namespace endresid {
+
 // endresid's second result: the same for every call, part of its calling convention.
 inline constexpr double residual_constant = 15.0;
 
@@ -25,5 +27,7 @@ void residual_estimate(double* error_measure, double* constant, const double* q)
 inline void residual_estimate_into(double* const outputs[2], const double* q) {
   residual_estimate(outputs[0], outputs[1], q);
 }
+
+}  // namespace endresid
 
 #endif

@@ -62,10 +62,7 @@ endseries = mode_vector_function("endseries", """End-point series of a mode vect
         and float32 are cast to float64 as NumPy casts them.
     out : tuple of 4 ndarray, optional
         Arrays of shape p.shape[:-1] + (8,) to write the rows A, B, C and D into.
-    axes, axis, keepdims, casting, order, dtype, signature, subok
-        The keywords of every generalized ufunc, with NumPy's meaning (see numpy.ufunc):
-        ``axes=[(0,), (0,), (0,), (0,), (0,)]`` takes the vectors along the first axis and
-        puts each row's coefficients there too.
+    $KEYWORDS
 
     Returns
     -------

@@ -5,6 +5,8 @@
 
 #include "endseries/series_kernel.h"
 
+namespace endseries {
+
 bool end_series_within_domain(const double* p) {
   return correct_rounding::within_domain(p, end_series_modes);
 }
@@ -65,3 +67,5 @@ void end_series(EndSeriesRows rows, const double* p) {
   end_series_choosing(rows, p, end_series_plain, end_series_rounded_fused,
                       end_series_rounded_unfused);
 }
+
+}  // namespace endseries

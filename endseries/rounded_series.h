@@ -5,6 +5,8 @@
 
 #include "endseries/generated/end_series.h"
 
+namespace endseries {
+
 // Reads p[0 .. end_series_modes - 1] once and writes the rows a, b, c and d in that order, each
 // from coefficient 0 up. Where every entry lies in the domain that correct_rounding_limits.h
 // states (0, or a magnitude between two powers of two), every coefficient is its exact value at
@@ -54,5 +56,7 @@ struct EndSeriesCertificate {
   double hi, lo, bound;
 };
 bool end_series_certificates(bool fused, const double* p, EndSeriesCertificate* out);
+
+}  // namespace endseries
 
 #endif

@@ -41,6 +41,8 @@
 #include "endseries/correct_rounding.h"
 #include "endseries/series_kernel.h"
 
+namespace endseries {
+
 int end_series_rounded_on_fused_lanes(EndSeriesRows rows, const double* p) {
   return rounded<correct_rounding::FusedLanes>(rows, p, [](int, double, double, double) {});
 }
@@ -48,6 +50,8 @@ int end_series_rounded_on_fused_lanes(EndSeriesRows rows, const double* p) {
 void end_series_certificates_on_fused_lanes(const double* p, EndSeriesCertificate* out) {
   certificates<correct_rounding::FusedLanes>(p, out);
 }
+
+}  // namespace endseries
 
 #if CORRECT_ROUNDING_X86_LANES && defined(__clang__)
 #pragma clang attribute pop

@@ -15,6 +15,7 @@
 #include "endseries/generated/end_series_tables.h"
 #include "endseries/rounded_series.h"
 
+namespace endseries {
 namespace {
 
 using correct_rounding::Coefficient;
@@ -69,5 +70,7 @@ CORRECT_ROUNDING_INLINE void certificates(const double* p, EndSeriesCertificate*
 int end_series_rounded_on_fused_lanes(EndSeriesRows rows, const double* p);
 void end_series_certificates_on_fused_lanes(const double* p, EndSeriesCertificate* out);
 #endif
+
+}  // namespace endseries
 
 #endif

@@ -11,7 +11,7 @@
 #include "calls/input_checks.h"
 #include "legendre/legendre_table.h"
 
-namespace legendre_call {
+namespace legendre {
 
 inline constexpr char module_name[] = "legendre";
 inline constexpr char usage[] = "P = legendre(x, N)";
@@ -19,24 +19,6 @@ inline constexpr char usage[] = "P = legendre(x, N)";
 // A call returns one table, whose shape its inputs give.
 struct CallShape {
   static constexpr int output_count = 1;
-  // The calls it accepts, stated apart from the checks for the tests of every gateway: two
-  // inputs and at most one output; points x real, full doubles, at most 2^31 - 1 columns and
-  // at least as many values as columns; a degree real, full, numeric and not empty, whose first
-  // value N is finite with -2 < N < 2^31 - 1. The table then has a row for each column of x and
-  // N + 1 columns, truncated toward zero.
-  static bool accepted(int nlhs, int nrhs, const calls::ArgumentView* inputs, double degree,
-                       size_t& rows, size_t& columns) {
-    if (nrhs != 2 || nlhs > output_count) return false;
-    const calls::ArgumentView &x = inputs[0], &n = inputs[1];
-    if (!x.is_double || x.is_complex || x.is_sparse || x.columns > size_t{INT32_MAX} ||
-        x.elements < x.columns)
-      return false;
-    if (!n.is_numeric || n.is_complex || n.is_sparse || n.elements == 0) return false;
-    if (!isfinite(degree) || !(degree + 1.0 > -1.0) || !(degree + 1.0 < 2147483648.0)) return false;
-    rows = x.columns;
-    columns = static_cast<size_t>(static_cast<int32_t>(degree + 1.0));
-    return true;
-  }
 };
 // The hosts have a legendre of their own, legendre(n, x, normalization), that this one takes
 // the place of: a call of that form should say so rather than tabulate its inputs.
@@ -78,26 +60,31 @@ bool check_arguments(int nlhs, int nrhs, ViewOf view_of, int32_t& points, calls:
 
 // Checks the value of the degree N, the first element of input 2 as a double: the table has
 // N + 1 columns truncated toward zero, a count of 0 to 2^31 - 1. True where it is such a count,
-// false with the fault filled in otherwise. The message writes NaN and infinities as the hosts
-// print them (C's printf would say nan and inf), and other values with the fewest digits that
-// read back as the same double.
-inline bool check_degree(double degree, calls::Fault& fault) {
+// false with the fault filled in otherwise. The message ends with the value: `shown`, where the
+// caller gives the text its host writes the value in ("" leaves it to the caller to append, as
+// Python does for an integer of any size); else NaN and infinities as the hosts print them (C's
+// printf would say nan and inf), and other values with the fewest digits that read back as the
+// same double.
+inline bool check_degree(double degree, calls::Fault& fault, const char* shown = nullptr) {
   const double columns = degree + 1.0;
   if (isfinite(degree) && columns > -1.0 && columns < 2147483648.0) return true;
-  char shown[32];
-  if (isnan(degree))
-    snprintf(shown, sizeof shown, "NaN");
-  else if (isinf(degree))
-    snprintf(shown, sizeof shown, "%sInf", degree < 0 ? "-" : "");
-  else
-    for (int digits = 15; digits <= 17; ++digits) {
-      snprintf(shown, sizeof shown, "%.*g", digits, degree);
-      if (strtod(shown, nullptr) == degree) break;
-    }
+  char written[32];
+  if (shown == nullptr) {
+    if (isnan(degree))
+      snprintf(written, sizeof written, "NaN");
+    else if (isinf(degree))
+      snprintf(written, sizeof written, "%sInf", degree < 0 ? "-" : "");
+    else
+      for (int digits = 15; digits <= 17; ++digits) {
+        snprintf(written, sizeof written, "%.*g", digits, degree);
+        if (strtod(written, nullptr) == degree) break;
+      }
+    shown = written;
+  }
   return calls::fail(fault, module_name, "badDegree",
                      "input 2 (degree N) must be finite with -2 < N < 2^31 - 1; got %s", shown);
 }
 
-}  // namespace legendre_call
+}  // namespace legendre
 
 #endif

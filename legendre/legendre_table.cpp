@@ -17,6 +17,7 @@
 #include <emmintrin.h>
 #endif
 
+namespace legendre {
 namespace {
 
 // Points per block of the in-place fill: its five columns a pass (three read, two written) stay
@@ -212,3 +213,5 @@ int legendre_vector_bits(LegendreFill fill) {
   return 0;
 #endif
 }
+
+}  // namespace legendre

@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace legendre {
+
 // The table's column count for degree N: N + 1 as a double, truncated toward zero.
 // Valid for -2 < N < 2^31 - 1; the gateway rejects every other degree.
 inline std::int32_t legendre_column_count(double degree) {
@@ -61,5 +63,7 @@ void legendre_table_filled(LegendreFill fill, const double* points, std::ptrdiff
 // and 256 (AVX2) where the build chooses at run time, 128 with SSE2, and 0 where only the
 // compiler's own vectorization of the portable loop decides.
 int legendre_vector_bits(LegendreFill fill);
+
+}  // namespace legendre
 
 #endif

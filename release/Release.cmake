@@ -95,7 +95,8 @@ if(PYTHON_PACKAGE_BUILT)
     OUTPUT ${python_release_files}
     COMMAND bash ${python_release_script} ${SOURCE_ROOT} ${RELEASE_DIR} ${Python3_EXECUTABLE}
             ${python_release_options}
-    DEPENDS ${python_release_script} ${LAST_COMMIT}
+    DEPENDS ${python_release_script} ${SOURCE_ROOT}/release/normalize_python_release.py
+            ${LAST_COMMIT}
     COMMENT "Writing the Python package's sdist and wheel"
     VERBATIM)
   add_custom_target(python_release DEPENDS ${python_release_files})

@@ -33,6 +33,16 @@ case "$release" in
     ;;
 esac
 tree=$source_dir/build/debian/$release
+# Every command runs in the tree in a mount namespace of its own (in_tree below), which unshare
+# makes only as root and where / is a mount point, not in a plain chroot: said before the tree is
+# made.
+if ! refused=$(unshare --mount --propagation private true 2>&1); then
+  echo "cannot enter a Debian tree here: unshare --mount --propagation private fails (${refused:-no message})." \
+    "It needs root, and / a mount point, which / is not in a plain chroot: run this on a machine," \
+    "a virtual machine or a container, or enter the chroot with its folder bound over itself" \
+    "(mount --bind DIR DIR, then chroot DIR)" >&2
+  exit 1
+fi
 
 # A tree that debootstrap finished has no debootstrap/ folder left inside.
 if [ -x "$tree/usr/bin/apt-get" ] && [ ! -e "$tree/debootstrap" ]; then
@@ -41,8 +51,15 @@ if [ -x "$tree/usr/bin/apt-get" ] && [ ! -e "$tree/debootstrap" ]; then
 else
   rm -rf --one-file-system "$tree"
   mkdir -p "$tree"
+  # What the packages of this use add to debootstrap's 300 MB.
+  case "${1:-}" in
+    --numpy-headers) then_added="NumPy alone then adds about 150 MB" ;;
+    --python-wheel) then_added="the wheel's compiler and Python tools then add about 650 MB" ;;
+    "") then_added="the suite's packages then add about 4 GB" ;;
+    *) then_added="what the command installs comes on top" ;;
+  esac
   echo "making a Debian $release tree in build/debian/$release with debootstrap (a few minutes, about 300 MB;" \
-    "the suite's packages then take about 4 GB); its output goes to build/debian/$release.log" >&2
+    "$then_added); its output goes to build/debian/$release.log" >&2
   if ! debootstrap --variant=minbase "$release" "$tree" "$mirror" \
     "/usr/share/debootstrap/scripts/$script" >"$tree.log" 2>&1; then
     echo "debootstrap failed; the last lines of its output ($tree.log):" >&2

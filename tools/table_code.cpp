@@ -234,25 +234,45 @@ std::string wrapped(const std::string& text) {
   return out;
 }
 
-std::string include_guard(const std::string& header_name) {
-  std::string guard = "GENERATED_";
-  for (char ch : header_name) guard += ch == '.' ? '_' : static_cast<char>(std::toupper(ch));
+// A header's guard after its path from the source root (endresid/generated/residual_sums.h:
+// ENDRESID_GENERATED_RESIDUAL_SUMS_H), so that a module copied under another name keeps its
+// guards its own.
+std::string include_guard(const std::string& module, const std::string& header_name) {
+  std::string guard;
+  for (char ch : module + "/generated/" + header_name)
+    guard += ch == '.' || ch == '/' ? '_' : static_cast<char>(std::toupper(ch));
   return guard;
 }
 
-std::string wrap_header(const std::string& name, const std::string& banner_text,
+// Declarations or definitions in the module's own namespace, so that no other module's names
+// meet them.
+std::string in_module_namespace(const std::string& module, const std::string& code) {
+  return "namespace " + module + " {\n\n" + code + "\n}  // namespace " + module + "\n";
+}
+
+// A unit's header: its includes, then its body in the module's namespace.
+std::string wrap_header(const std::string& module, const std::string& name,
+                        const std::string& banner_text, const std::string& includes,
                         const std::string& body) {
-  const std::string guard = include_guard(name);
-  return banner_text + "#ifndef " + guard + "\n#define " + guard + "\n\n" + body + "\n#endif\n";
+  const std::string guard = include_guard(module, name);
+  return banner_text + "#ifndef " + guard + "\n#define " + guard + "\n\n" + includes + "\n" +
+         in_module_namespace(module, body) + "\n#endif\n";
 }
 
 // A unit's header that its sources' arithmetic follows: the build's flags cannot contract it.
-std::string wrap_arithmetic_header(const std::string& name, const std::string& banner_text,
-                                   const std::string& body) {
-  return wrap_header(name, banner_text,
+std::string wrap_arithmetic_header(const std::string& module, const std::string& name,
+                                   const std::string& banner_text, const std::string& body) {
+  return wrap_header(module, name, banner_text,
                      "// Before anything else: the one arithmetic of every source that includes "
-                     "this header.\n#include \"calls/floating_point.h\"\n\n" +
-                         body);
+                     "this header.\n#include \"calls/floating_point.h\"\n",
+                     body);
+}
+
+// A unit's source: its header, then its definitions in the module's namespace.
+std::string unit_source(const std::string& module, const std::string& header_name,
+                        const std::string& banner_text, const std::string& definitions) {
+  return banner_text + "#include \"" + module + "/generated/" + header_name + "\"\n\n" +
+         in_module_namespace(module, definitions);
 }
 
 // The declaration of a shape constant, recorded in the unit's shape.
@@ -655,12 +675,10 @@ std::string end_series_header(const SeriesSet& table, const expansion::TableDefi
          ".\nvoid end_series_plain(EndSeriesRows rows, const double* p);\n";
 }
 
-// end_series_tables.h after its banner: the tables of the correctly rounded evaluation.
+// end_series_tables.h after its includes: the tables of the correctly rounded evaluation.
 std::string end_series_tables_header(const CorrectlyRounded& rounded, int modes_count) {
   const std::string modes = std::to_string(modes_count);
-  return "#include \"endseries/generated/end_series.h\"\n#include "
-         "\"endseries/correct_rounding_limits.h\"\n\n"
-         "// The tables of the correctly rounded evaluation of the same coefficients.\n"
+  return "// The tables of the correctly rounded evaluation of the same coefficients.\n"
          "//\n// The most factors of a product and the most terms of a coefficient here.\n"
          "inline constexpr int end_series_largest_degree = " +
          std::to_string(rounded.largest_degree) +
@@ -719,17 +737,18 @@ Unit end_series_unit(const SeriesSet& table, const expansion::TableDefinition& d
   Unit unit;
   unit.module = "endseries";
   unit.files.push_back(
-      {"end_series.h", wrap_arithmetic_header("end_series.h", banner_text,
+      {"end_series.h", wrap_arithmetic_header(unit.module, "end_series.h", banner_text,
                                               end_series_header(table, definition, unit.shape))});
+  unit.files.push_back({"end_series.cpp",
+                        unit_source(unit.module, "end_series.h", banner_text,
+                                    "void end_series_plain(EndSeriesRows rows, const double* p) {\n"
+                                    "  double* const a = rows.a;\n  double* const b = rows.b;\n"
+                                    "  double* const c = rows.c;\n  double* const d = rows.d;\n" +
+                                        wrapped(code.text) + "}\n")});
   unit.files.push_back(
-      {"end_series.cpp", banner_text +
-                             "#include \"endseries/generated/end_series.h\"\n\n"
-                             "void end_series_plain(EndSeriesRows rows, const double* p) {\n"
-                             "  double* const a = rows.a;\n  double* const b = rows.b;\n"
-                             "  double* const c = rows.c;\n  double* const d = rows.d;\n" +
-                             wrapped(code.text) + "}\n"});
-  unit.files.push_back(
-      {"end_series_tables.h", wrap_header("end_series_tables.h", banner_text,
+      {"end_series_tables.h", wrap_header(unit.module, "end_series_tables.h", banner_text,
+                                          "#include \"endseries/generated/end_series.h\"\n#include "
+                                          "\"endseries/correct_rounding_limits.h\"\n",
                                           end_series_tables_header(rounded, definition.modes))});
   return unit;
 }
@@ -757,7 +776,7 @@ Unit residual_sums_unit(const SeriesSet& table, const expansion::TableDefinition
   unit.files.push_back(
       {"residual_sums.h",
        wrap_arithmetic_header(
-           "residual_sums.h", banner_text,
+           unit.module, "residual_sums.h", banner_text,
            shape +
                "\n// The weight of each residual coefficient in its sum: the nearest double of "
                "the literal\n// beside it.\ninline constexpr double residual_weights[" +
@@ -770,9 +789,9 @@ Unit residual_sums_unit(const SeriesSet& table, const expansion::TableDefinition
                "double) * (product of entries), and r = c_0 + w_1 c_1 + ... is added\n// from left "
                "to right.\nResidualSums residual_sums(const double* q);\n")});
   unit.files.push_back(
-      {"residual_sums.cpp", banner_text + "#include \"endresid/generated/residual_sums.h\"\n\n" +
-                                "ResidualSums residual_sums(const double* q) {\n" +
-                                wrapped(code.text) + "}\n"});
+      {"residual_sums.cpp", unit_source(unit.module, "residual_sums.h", banner_text,
+                                        "ResidualSums residual_sums(const double* q) {\n" +
+                                            wrapped(code.text) + "}\n")});
   return unit;
 }
 

@@ -26,7 +26,8 @@ struct ShapeConstant {
 // A generated compute unit: its files (banner, shape constants, typed signatures, tables as
 // data, and the straight-line body with named intermediates), each a file's whole text, and its
 // shape constants as its header declares them, in their order. The unit is its module's own,
-// written into that module's folder (<module>/generated/).
+// written into that module's folder (<module>/generated/), its code in the module's namespace
+// and its headers' guards after their paths.
 struct Unit {
   struct File {
     std::string name, text;

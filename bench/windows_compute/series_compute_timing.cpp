@@ -22,6 +22,8 @@
 
 namespace {
 
+using namespace endseries;
+
 using Modes = std::vector<double>;
 
 // The inputs of bench/series_bench.cpp: 64 vectors of uniform entries in [-1, 1] (where sums

@@ -14,11 +14,11 @@ extern "C" int lm_legendre(const double* x, size_t n, int degree, double* table)
 extern "C" int lm_legendre_strided(const double* x, size_t n, ptrdiff_t x_stride, int degree,
                                    double* table, ptrdiff_t column_stride) noexcept {
   calls::Fault fault;
-  if (!legendre_call::check_degree(degree, fault)) return LM_BAD_DEGREE;
-  if (legendre_column_count(degree) > 1 &&
+  if (!legendre::check_degree(degree, fault)) return LM_BAD_DEGREE;
+  if (legendre::legendre_column_count(degree) > 1 &&
       (column_stride < 0 || static_cast<size_t>(column_stride) < n))
     return LM_COLUMNS_OVERLAP;
-  legendre_table_in_chunks(x, x_stride, n, degree, table, column_stride, INT32_MAX,
-                           legendre_table_strided);
+  legendre::legendre_table_in_chunks(x, x_stride, n, degree, table, column_stride, INT32_MAX,
+                                     legendre::legendre_table_strided);
   return LM_SUCCESS;
 }

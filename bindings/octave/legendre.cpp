@@ -53,24 +53,25 @@ NDArray unwritten_table(octave_idx_type n, octave_idx_type columns) {
 }  // namespace
 
 DEFUN_DLD(legendre, args, nargout, legendre_help) {
-  using legendre_call::module_name;
+  using legendre::module_name;
   calls::Fault fault;
   int32_t n = 0;
-  if (!legendre_call::check_arguments(
+  if (!legendre::check_arguments(
           nargout, args.length(), [&](int i) { return octave_binding::octave_view(args(i)); }, n,
           fault))
     octave_binding::raise_octave_error(module_name, fault);
   const NDArray points = args(0).array_value();
   const double degree = args(1).array_value()(0);
-  if (!legendre_call::check_degree(degree, fault))
+  if (!legendre::check_degree(degree, fault))
     octave_binding::raise_octave_error(module_name, fault);
-  const octave_idx_type columns = legendre_column_count(degree);
+  const octave_idx_type columns = legendre::legendre_column_count(degree);
 #if LEGENDRE_UNWRITTEN_TABLE
   NDArray table = unwritten_table(n, columns);
-  legendre_table(points.data(), n, degree, table.fortran_vec());  // the only reference: no copy
+  // The only reference to the table: fortran_vec makes no copy.
+  legendre::legendre_table(points.data(), n, degree, table.fortran_vec());
 #else
   Matrix table(n, columns);
-  legendre_table(points.data(), n, degree, table.fortran_vec());
+  legendre::legendre_table(points.data(), n, degree, table.fortran_vec());
 #endif
   return ovl(table);
 }

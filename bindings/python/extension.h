@@ -1,6 +1,6 @@
 // The one extension module of the Python package, _legendremodes: NumPy's C API shared by every
-// module's glue (<module>/<module>_python.cpp), and the checks that give the hosts' words to a
-// Python exception.
+// module's glue (mode_vector.cpp.in written for a mode-vector module, or a file of the module's
+// own form here, legendre.cpp), and the checks that give the hosts' words to a Python exception.
 //
 // CPython's headers must come before every standard header (they set macros that change what
 // the system's headers declare), so every unit of the extension includes this header first,
@@ -60,14 +60,20 @@ inline void clear_floating_point_flags() {
 }
 
 // In a gufunc's loop, over vectors of `entries` values: whether they hold the `modes` a module
-// of a mode vector reads, and a ValueError set where not. Only a caller of the bare ufunc gets
-// a short vector here: the module's function checks first.
-inline bool loop_has_mode_vectors(npy_intp entries, int modes, const char* module) {
+// of a mode vector reads, and a ValueError set in the hosts' words where not (the vector input 1,
+// as the module's function counts it). Only a caller of the bare ufunc gets a short vector here:
+// the module's function checks first.
+inline bool loop_has_mode_vectors(npy_intp entries, int modes, const char* module,
+                                  const char* role) {
   if (entries >= modes) return true;
+  calls::ArgumentView view{};
+  view.is_double = view.is_numeric = true;
+  view.elements = view.columns = static_cast<size_t>(entries);
+  calls::Fault fault;
+  calls::has_real_doubles(fault, module, view, 1, role, static_cast<size_t>(modes));
   NPY_ALLOW_C_API_DEF
   NPY_ALLOW_C_API
-  PyErr_Format(PyExc_ValueError, "%s: every mode vector must hold at least %d values", module,
-               modes);
+  raise_fault(PyExc_ValueError, module, fault);
   NPY_DISABLE_C_API
   return false;
 }

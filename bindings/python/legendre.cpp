@@ -9,14 +9,13 @@
 
 #include <limits.h>
 #include <math.h>
-#include <string.h>
 
 #include "legendre/legendre_call.h"
 #include "legendremodes.h"
 
 namespace {
 
-using legendre_call::module_name;
+using legendre::module_name;
 
 // numpy.may_share_memory, for an out that may overlap x: looked up by the registration.
 PyObject* may_share_memory = nullptr;
@@ -37,17 +36,12 @@ bool read_degree(PyObject* object, int& degree) {
   // of its sign.
   const double checked = overflow != 0 ? overflow * HUGE_VAL : static_cast<double>(value);
   calls::Fault fault;
-  if (legendre_call::check_degree(checked, fault)) {
+  if (legendre::check_degree(checked, fault, "")) {
     Py_DECREF(index);
     degree = static_cast<int>(value);
     return true;
   }
-  // The message up to the value it shows, which ends it.
-  const char* shown = strstr(fault.message, "got ");
-  for (const char* later = shown; later != nullptr; later = strstr(later + 1, "got "))
-    shown = later;
-  const size_t said = shown != nullptr ? static_cast<size_t>(shown - fault.message) + 4 : 0;
-  fault.message[said] = '\0';
+  // The message without the value, which ends it: here the integer as Python writes it.
   PyErr_Format(PyExc_ValueError, "%s: %s%S", module_name, fault.message, index);
   Py_DECREF(index);
   return false;
@@ -117,7 +111,7 @@ bool fill_run(const char* x, npy_intp x_step, npy_intp count, int degree, PyArra
               char* row, npy_intp row_step, npy_intp column_step, Store store, double* pieces,
               npy_intp piece, PyThreadState** threads) {
   constexpr npy_intp size = sizeof(double);
-  const npy_intp columns = legendre_column_count(degree);
+  const npy_intp columns = legendre::legendre_column_count(degree);
   const auto* points = reinterpret_cast<const double*>(x);
   if (store == Store::in_place) {
     lm_legendre_strided(points, static_cast<size_t>(count), x_step / size, degree,
@@ -156,7 +150,7 @@ bool fill_run(const char* x, npy_intp x_step, npy_intp count, int degree, PyArra
 // table laid out degree first (legendre's own) is written in place, one run a column.
 bool fill(PyArrayObject* x, int degree, PyArrayObject* table) {
   const int axes = PyArray_NDIM(x);
-  const npy_intp columns = legendre_column_count(degree);
+  const npy_intp columns = legendre::legendre_column_count(degree);
   if (columns == 0 || PyArray_SIZE(x) == 0) return true;
   // The table's column of degree 0, shaped as x, and both with their axes in the order of that
   // column's strides, largest first.
@@ -257,7 +251,7 @@ PyObject* legendre(PyObject*, PyObject* const* args, Py_ssize_t nargs) {
     return PyErr_Format(PyExc_ValueError, "%s: x may have at most %d axes", module_name,
                         largest - 1);
   }
-  const npy_intp columns = legendre_column_count(degree);
+  const npy_intp columns = legendre::legendre_column_count(degree);
   PyObject* out = args[2];
   PyArrayObject* table = nullptr;
   PyObject* result = nullptr;
@@ -307,8 +301,7 @@ bool legendre_python_register(PyObject* extension) {
   // The largest degree the hosts take: the module's own check decides it.
   calls::Fault fault;
   long largest = INT_MAX;
-  while (largest > 0 && !legendre_call::check_degree(static_cast<double>(largest), fault))
-    --largest;
+  while (largest > 0 && !legendre::check_degree(static_cast<double>(largest), fault)) --largest;
   PyObject* numpy = PyImport_ImportModule("numpy");
   if (numpy == nullptr) return false;
   Py_XSETREF(may_share_memory, PyObject_GetAttrString(numpy, "may_share_memory"));

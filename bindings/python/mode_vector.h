@@ -36,7 +36,8 @@ struct ModeVectors {
   // and, for rows, each output's column stride, in bytes.
   static void loop(char** args, npy_intp const* dimensions, npy_intp const* steps, void*) {
     const npy_intp count = dimensions[0], entries = dimensions[1];
-    if (!loop_has_mode_vectors(entries, Signature::modes, Signature::name)) return;
+    if (!loop_has_mode_vectors(entries, Signature::modes, Signature::name, Signature::input_role))
+      return;
     const npy_intp* outer_steps = steps + 1;
     const npy_intp entry_step = steps[returned + 1];
     npy_intp column_steps[returned];

@@ -26,6 +26,23 @@ KEYWORDS = {"axes": None, "axis": None, "keepdims": False, "casting": "same_kind
             "dtype": None, "signature": None, "subok": True}
 # Those that place the core axes, which dask.array.apply_gufunc takes itself.
 PLACING = ("axes", "axis", "keepdims")
+# The one paragraph of every module's docstring on those keywords, in its Parameters where the
+# docstring says $KEYWORDS (as NumPy's ufunc docstrings share theirs): every keyword named, and
+# an example of the core axis placed, axis= where the outputs have no core axes, else axes=.
+KEYWORDS_PARAGRAPH = """{names}
+        The keywords of every generalized ufunc, with NumPy's meaning (see numpy.ufunc):
+        {example}"""
+SINGLE_AXIS_EXAMPLE = """``axis=0`` takes the vectors along the first axis, ``keepdims=True`` keeps that axis
+        with one value."""
+AXES_EXAMPLE = """``axes=[{axes}]`` takes the vectors along the first axis and
+        puts each row's coefficients there too."""
+
+
+def keywords_paragraph(outputs, single_axis):
+    """The paragraph on the keywords for a function of `outputs` returned outputs."""
+    example = (SINGLE_AXIS_EXAMPLE if single_axis else
+               AXES_EXAMPLE.format(axes=", ".join(["(0,)"] * (1 + outputs))))
+    return KEYWORDS_PARAGRAPH.format(names=", ".join(KEYWORDS), example=example)
 
 
 def core_axis(ndim, keywords, single_axis):
@@ -121,7 +138,11 @@ def mode_vector_function(name, doc):
 
     function.__name__ = function.__qualname__ = name
     function.__module__ = __package__
-    function.__doc__ = doc
+    if doc.count("$KEYWORDS") != 1:
+        raise ValueError(f"the docstring of {name} must say $KEYWORDS once, where the "
+                         "paragraph on the keywords goes")
+    function.__doc__ = doc.replace(
+        "$KEYWORDS", keywords_paragraph(returned.count("("), single_axis))
     argument = getattr(_extension, f"{name}_input")
     function.__signature__ = inspect.Signature(
         [inspect.Parameter(argument, inspect.Parameter.POSITIONAL_ONLY),

@@ -6,6 +6,8 @@
 // 735 terms, 884 multiplications.
 #include "endresid/generated/residual_sums.h"
 
+namespace endresid {
+
 ResidualSums residual_sums(const double* q) {
   const double q0 = q[0];
   const double q1 = q[1];
@@ -427,3 +429,5 @@ ResidualSums residual_sums(const double* q) {
       + residual_weights[6] * c_D_6 + residual_weights[7] * c_D_7 + residual_weights[8] * c_D_8;
   return sums;
 }
+
+}  // namespace endresid

@@ -4,11 +4,13 @@
 // transfer-matrix rule, the table definitions and their listed deviations:
 //   generate_tables --write-units .
 // 735 terms, 884 multiplications.
-#ifndef GENERATED_RESIDUAL_SUMS_H
-#define GENERATED_RESIDUAL_SUMS_H
+#ifndef ENDRESID_GENERATED_RESIDUAL_SUMS_H
+#define ENDRESID_GENERATED_RESIDUAL_SUMS_H
 
 // Before anything else: the one arithmetic of every source that includes this header.
 #include "calls/floating_point.h"
+
+namespace endresid {
 
 // Entries read from the mode vector: q_0 ... q_15.
 inline constexpr int residual_modes = 16;
@@ -41,5 +43,7 @@ struct ResidualSums {
 // rounded to the nearest double) * (product of entries), and r = c_0 + w_1 c_1 + ... is added
 // from left to right.
 ResidualSums residual_sums(const double* q);
+
+}  // namespace endresid
 
 #endif

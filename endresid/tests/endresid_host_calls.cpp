@@ -7,14 +7,14 @@ namespace {
 using namespace host_calls::building;
 
 std::vector<Output> measure(Output first) {
-  return {std::move(first), values(1, 1, {residual_constant})};
+  return {std::move(first), values(1, 1, {endresid::residual_constant})};
 }
 
 }  // namespace
 
 void endresid_host_calls(host_calls::Cases& cases) {
   Values random(8649749830257028881u);
-  const std::size_t q_length = residual_modes;
+  const std::size_t q_length = endresid::residual_modes;
   for (std::size_t k = 0; k < q_length; ++k) {
     Output first = shape(1, 1);
     if (k == 15) first = values(1, 1, {0.05});                // T_B

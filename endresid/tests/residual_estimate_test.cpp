@@ -11,6 +11,7 @@
 #include "expansion/tables.h"
 #include "tools/table_code.h"
 
+namespace endresid {
 namespace {
 
 std::vector<double> modes_with(std::vector<std::pair<int, double>> set) {
@@ -188,3 +189,4 @@ TEST(ResidualEstimate, SumsAreTheTablesEvaluatedTermByTerm) {
 }
 
 }  // namespace
+}  // namespace endresid

@@ -6,6 +6,8 @@
 // 845 terms, 784 multiplications, 28 divisions.
 #include "endseries/generated/end_series.h"
 
+namespace endseries {
+
 void end_series_plain(EndSeriesRows rows, const double* p) {
   double* const a = rows.a;
   double* const b = rows.b;
@@ -330,3 +332,5 @@ void end_series_plain(EndSeriesRows rows, const double* p) {
       - 463783320000.0 * p2_p7 - 630745315200.0 * p1_p8 - 1089469180800.0 * p0_p9
       + 337316419440000.0 * p12) / 11531520.0;
 }
+
+}  // namespace endseries

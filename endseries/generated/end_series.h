@@ -4,11 +4,13 @@
 // transfer-matrix rule, the table definitions and their listed deviations:
 //   generate_tables --write-units .
 // 845 terms, 784 multiplications, 28 divisions.
-#ifndef GENERATED_END_SERIES_H
-#define GENERATED_END_SERIES_H
+#ifndef ENDSERIES_GENERATED_END_SERIES_H
+#define ENDSERIES_GENERATED_END_SERIES_H
 
 // Before anything else: the one arithmetic of every source that includes this header.
 #include "calls/floating_point.h"
+
+namespace endseries {
 
 // Entries read from the mode vector: p_0 ... p_13.
 inline constexpr int end_series_modes = 14;
@@ -38,5 +40,7 @@ struct EndSeriesValues {
 // products of entries, divided once by a positive integer, in doubles. Identically zero,
 // and written as +0 for every input: A_0, C_0, C_1 and D_0.
 void end_series_plain(EndSeriesRows rows, const double* p);
+
+}  // namespace endseries
 
 #endif

@@ -4,11 +4,13 @@
 // transfer-matrix rule, the table definitions and their listed deviations:
 //   generate_tables --write-units .
 // 845 terms, 784 multiplications, 28 divisions.
-#ifndef GENERATED_END_SERIES_TABLES_H
-#define GENERATED_END_SERIES_TABLES_H
+#ifndef ENDSERIES_GENERATED_END_SERIES_TABLES_H
+#define ENDSERIES_GENERATED_END_SERIES_TABLES_H
 
 #include "endseries/generated/end_series.h"
 #include "endseries/correct_rounding_limits.h"
+
+namespace endseries {
 
 // The tables of the correctly rounded evaluation of the same coefficients.
 //
@@ -1712,5 +1714,7 @@ inline constexpr correct_rounding::LaneProducts end_series_lane_products[end_ser
     {{20, 22, 20, 22}},
     {{24, 26, 24, 0}},
 };
+
+}  // namespace endseries
 
 #endif

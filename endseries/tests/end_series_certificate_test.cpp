@@ -20,6 +20,7 @@
 #include "tests/support/exact_tables.h"
 #include "tools/table_code.h"
 
+namespace endseries {
 namespace {
 
 using correct_rounding::Coefficient;
@@ -324,3 +325,4 @@ TEST(Certificate, EveryBoundCoversItsCoefficientsBudget) {
 }
 
 }  // namespace
+}  // namespace endseries

@@ -22,6 +22,7 @@
 #include "tests/support/exact_tables.h"
 #include "tools/table_code.h"
 
+namespace endseries {
 namespace {
 
 using expansion::Series;
@@ -725,3 +726,4 @@ TEST(EndSeriesDispatch, TakesTheKernelOfThisProcessor) {
 }
 
 }  // namespace
+}  // namespace endseries

@@ -10,6 +10,7 @@
 #include "tests/support/exact_forms.h"
 #include "tests/support/exact_tables.h"
 
+namespace endseries {
 namespace {
 
 using expansion::Series;
@@ -134,3 +135,4 @@ TEST(EndSeries, ReachOfSingleEntries) {
 }
 
 }  // namespace
+}  // namespace endseries

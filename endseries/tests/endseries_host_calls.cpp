@@ -11,16 +11,16 @@ constexpr double fraction_tolerance = 4 * 2.220446049250313e-16;
 
 // One row of an end-point series, known or not.
 Output series_row(std::vector<double> v = {}, double tolerance = fraction_tolerance) {
-  return {1, static_cast<std::size_t>(end_series_coefficients), std::move(v), tolerance};
+  return {1, static_cast<std::size_t>(endseries::end_series_coefficients), std::move(v), tolerance};
 }
 std::vector<Output> series_rows(int nlhs) {
   return std::vector<Output>(nlhs > 1 ? nlhs : 1, series_row());
 }
 std::vector<double> zero_row() {
-  return std::vector<double>(end_series_coefficients, 0.0);
+  return std::vector<double>(endseries::end_series_coefficients, 0.0);
 }
 std::vector<double> row_with_nan_from(std::size_t first) {
-  std::vector<double> v(end_series_coefficients, 0.0);
+  std::vector<double> v(endseries::end_series_coefficients, 0.0);
   for (std::size_t j = first; j < v.size(); ++j) v[j] = not_a_number;
   return v;
 }
@@ -29,7 +29,7 @@ std::vector<double> row_with_nan_from(std::size_t first) {
 
 void endseries_host_calls(host_calls::Cases& cases) {
   Values random(9508417067932924001u);
-  const std::size_t p_length = end_series_modes;
+  const std::size_t p_length = endseries::end_series_modes;
   const std::vector<double> a_of_p0 = {0,        -1.0 / 2,   -1.0 / 24, 0,
                                        1.0 / 48, 1.0 / 1152, 0,         -1.0 / 2304};
   const std::vector<double> b_of_p0 = {0, -1.0 / 24, -7.0 / 24, 0, 1.0 / 1152, 13.0 / 1152, 0, 0};

@@ -17,8 +17,9 @@
 #include <utility>
 #include <vector>
 
-#include "tests/support/legendre_pointwise.h"
+#include "legendre/tests/legendre_pointwise.h"
 
+namespace legendre {
 namespace {
 
 // Every way of filling that legendre_table_filled offers. Each takes the widest kernel this
@@ -286,3 +287,4 @@ TEST(LegendreTable, FillsInPlaceAtTheWidestVectorsOfThisProcessor) {
 }
 
 }  // namespace
+}  // namespace legendre

@@ -2,6 +2,7 @@
 library, the table's own layout, and errors."""
 import ctypes
 import math
+import re
 import subprocess
 import sys
 import time
@@ -32,6 +33,16 @@ def library_legendre(library_, x, degree):
     return np.moveaxis(table.reshape((degree + 1,) + x.shape), 0, -1)
 
 NUMERIC = ("double", "single", "int32")
+
+
+def hosts_words_of_degree():
+    """The hosts' message on a degree out of range up to the value, which ends it, as the table
+    of host calls has it (the checks' one wording)."""
+    calls = [call.values[0] for call in host_calls("legendre")]
+    if calls == [None]:
+        pytest.skip("HOST_CALLS_DATA names no table of host calls (CTest sets it)")
+    message = next(call.message for call in calls if call.mnemonic == "badDegree")
+    return "legendre: " + message.rpartition("got ")[0] + "got "
 
 
 def python_degree(given):
@@ -180,8 +191,7 @@ def test_x_may_have_one_axis_fewer_than_numpy_allows(library):
 def test_degrees_beyond_the_hosts_are_refused_in_their_words(degree):
     with pytest.raises(ValueError) as raised:
         legendremodes.legendre([0.5], degree)
-    assert str(raised.value) == ("legendre: input 2 (degree N) must be finite with -2 < N < "
-                                 f"2^31 - 1; got {degree}")
+    assert str(raised.value) == hosts_words_of_degree() + str(degree)
 
 
 def test_degree_minus_one_gives_a_table_without_columns():
@@ -239,7 +249,11 @@ def test_two_threads_give_the_same_bits():
 def test_the_documentation_states_the_degrees():
     largest = extension.legendre_largest_degree
     assert largest + 1 == 2**31 - 1
-    assert "-2 < N < 2**31 - 1" in legendremodes.legendre.__doc__
+    # The range as the hosts' message states it, with Python's power.
+    stated = re.search(r"must be finite with (.*); got $", hosts_words_of_degree())[1]
+    low, base, power, less = re.fullmatch(r"(-?\d+) < N < (\d+)\^(\d+) - (\d+)", stated).groups()
+    assert (int(low) + 1, int(base) ** int(power) - int(less) - 1) == (-1, largest)
+    assert stated.replace("^", "**") in legendremodes.legendre.__doc__
     assert "np.shape(x) + (N + 1,)" in legendremodes.legendre.__doc__
 
 

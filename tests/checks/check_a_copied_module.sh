@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # A module is its folder and its line in the module list. A copy of the project in which
-# endresid/ is copied to a new folder under a new name (its compute routine, its generated sums
-# with their shape constants and types renamed, since a unit that includes every module's call
-# checks sees both, clang-format run over the renamed hand-written sources as an editor would),
-# a line with that name appended to modules.txt and nothing else: it configures, builds, and
-# passes beside the others, its own tests (found in its tests/ folder: its C++ tests, Python
-# tests, Octave host test, host calls) and its fuzzer included, and the new module is in the
-# Octave package's INDEX, the zip (its modules of every platform, its help, Contents.m) and the
-# kit's check.
+# endresid/ is copied to a new folder under a new name, with only the module's name changed
+# (endresid to endcopy and ENDRESID to ENDCOPY, in its files and their names: every other name
+# of the module lives in its namespace, and its include guards follow its folder; clang-format
+# run over the renamed hand-written sources as an editor would), a line with that name appended
+# to modules.txt and nothing else (but its mode count given as a number, which a module may do):
+# it configures, builds, and passes beside the others, its own
+# tests (found in its tests/ folder: its C++ tests, Python tests, Octave host test, host calls)
+# and its fuzzer included, and the new module is in the Octave package's INDEX, the zip (its
+# modules of every platform, its help, Contents.m) and the kit's check.
 # Usage: check_a_copied_module.sh SOURCE_DIR SCRATCH_DIR CLANG_CXX CLANG_FORMAT [CMAKE_ARG...]
 # (the arguments after the fourth configure the copy as the build that runs this test is).
 set -euo pipefail
@@ -23,18 +24,16 @@ bash "$source/scripts/copy_sources.sh" "$source" "$copy"
 cd "$copy"
 mkdir endcopy
 (cd endresid && find . -type f) | while read -r file; do
-  renamed=$(sed 's/endresid/endcopy/g; s/residual_estimate/copy_estimate/g;
-    s/residual_sums/copy_sums/g' <<<"$file")
+  renamed=$(sed 's/endresid/endcopy/g' <<<"$file")
   mkdir -p "endcopy/$(dirname "$renamed")"
-  sed -e 's/endresid/endcopy/g; s/ENDRESID/ENDCOPY/g' \
-      -e 's/residual_estimate/copy_estimate/g; s/RESIDUAL_ESTIMATE/COPY_ESTIMATE/g' \
-      -e 's/tolerance_terms/copy_tolerance_terms/g; s/ToleranceTerms/CopyToleranceTerms/g' \
-      -e 's/residual_constant/copy_constant/g' \
-      -e 's/residual_sums/copy_sums/g; s/RESIDUAL_SUMS/COPY_SUMS/g; s/ResidualSums/CopySums/g' \
-      -e 's/residual_modes/copy_modes/g; s/residual_coefficients/copy_coefficients/g' \
-      -e 's/\([^:]\)residual_weights/\1copy_weights/g' \
-      "endresid/$file" >"endcopy/$renamed"
+  sed 's/endresid/endcopy/g; s/ENDRESID/ENDCOPY/g' "endresid/$file" >"endcopy/$renamed"
 done
+# A module may state its counts as plain numbers, as a hand-written one without shape constants
+# does: the copy's signature gives its mode count so.
+modes=$(sed -n 's/^set(residual_modes \([0-9]*\)).*/\1/p' endresid/generated/shape_constants.cmake)
+[ -n "$modes" ] || fail "endresid's shape constants name no residual_modes"
+sed -i "s/\"modes\": \"residual_modes\"/\"modes\": $modes/" endcopy/signature.json
+grep -q "\"modes\": $modes," endcopy/signature.json || fail "the copy's signature has no mode count to set"
 find endcopy -path endcopy/generated -prune -o \( -name '*.cpp' -o -name '*.h' \) -print |
   xargs "$clang_format" -i
 [ -f modules.txt ] || fail "no module list modules.txt to add to"
@@ -51,6 +50,8 @@ cmake --build "$scratch/build" -j "$jobs" >"$scratch/build.log" 2>&1 ||
 ctest --test-dir "$scratch/build" -j "$jobs" --output-on-failure >"$scratch/test.log" 2>&1 ||
   { grep -E '\*\*\*|Failed|FAIL' "$scratch/test.log" | head -n 30; fail "the copy fails its tests"; }
 tail -n 3 "$scratch/test.log" | head -n 1
+grep -rqx "#define LM_ENDCOPY_MODES $modes" "$scratch/build" --include=legendremodes.h ||
+  fail "the C header does not declare the copy's mode count $modes"
 # The copy's own tests ran, found in its folder as the original's are.
 for kind in 'endcopy\.ResidualEstimate' 'endcopy\.ResidualTable' 'endcopy_host_test'; do
   grep -qE "Test +#[0-9]+: [^ ]*$kind" "$scratch/test.log" ||

@@ -21,7 +21,8 @@ source "$(dirname "$0")/../support/fail.sh"
 object=$(printf '%s\n' "$@" | grep '/rounded_series_fused\.cpp\.o$' || true)
 [ -n "$object" ] || fail "no object of rounded_series_fused.cpp among $*"
 [ -f "$unoptimized" ] || fail "no object $unoptimized"
-entry_points=$(printf '%s\n' end_series_certificates_on_fused_lanes end_series_rounded_on_fused_lanes)
+entry_points=$(printf '%s\n' endseries::end_series_certificates_on_fused_lanes \
+  endseries::end_series_rounded_on_fused_lanes)
 
 # let_out OBJECT: the mangled names of the functions it defines with external linkage (global,
 # weak, or a GNU indirect function).

@@ -4,8 +4,8 @@
 // The fuzzer chooses nlhs, nrhs and every input's class, shape, storage and values, NaN and
 // infinities included. Properties: a call either ends in the module's host error, and then its
 // inputs were indeed outside what the module accepts, or it returns with exactly the documented
-// outputs, every element written. AddressSanitizer catches any read or write outside the arrays
-// and slots the host provided.
+// outputs, every element written, and the same bits when made again. AddressSanitizer catches
+// any read or write outside the arrays and slots the host provided.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cmath>
@@ -19,6 +19,9 @@
 #include <vector>
 
 #include FUZZED_SIGNATURE_HEADER
+#ifdef FUZZED_ORACLE_HEADER
+#include FUZZED_ORACLE_HEADER
+#endif
 #include "bindings/mex/mex_arguments.h"
 #include "tests/support/gateways.h"
 
@@ -81,6 +84,14 @@ Input fuzzed_input(FuzzedDataProvider& data) {
   return in;
 }
 
+bool has_every_byte(double value, unsigned char byte) {
+  unsigned char bytes[sizeof value];
+  std::memcpy(bytes, &value, sizeof value);
+  for (unsigned char b : bytes)
+    if (b != byte) return false;
+  return true;
+}
+
 [[noreturn]] void violated(const char* property) {
   std::fprintf(stderr, "property violated: %s\n", property);
   std::abort();
@@ -90,8 +101,9 @@ Input fuzzed_input(FuzzedDataProvider& data) {
 #define FUZZED_NAME(name) FUZZED_NAME_TEXT(name)
 constexpr std::string_view module = FUZZED_NAME(FUZZED_MODULE);
 // The module's statement of its calls: a call of a mode vector returns output_count outputs of
-// one fixed shape, read from `modes` values of its second input; any other module states which
-// calls it accepts and the shape of their outputs itself (its signature's accepted).
+// one fixed shape, read from `modes` values of its second input; for any other module, its
+// tests state which calls it accepts and the shape of their outputs (the oracle
+// <module>/tests/<module>_call_oracle.h: accepted(signature, ...)).
 using Call = FUZZED_SIGNATURE;
 
 // Whether the module must accept the call, and the shape of its outputs.
@@ -108,10 +120,10 @@ bool acceptable(int nlhs, const std::vector<Input>& inputs,
            modes.rows * modes.cols >= static_cast<std::size_t>(Shape::modes);
   } else {
     std::vector<calls::ArgumentView> views;
-    for (const auto& array : arrays) views.push_back(calls::mex_view(array.get()));
+    for (const auto& array : arrays) views.push_back(mex_binding::mex_view(array.get()));
     const double first_of_second = arrays.size() > 1 ? mxGetScalar(arrays[1].get()) : 0.0;
-    return Shape::accepted(nlhs, static_cast<int>(arrays.size()), views.data(), first_of_second,
-                           rows, cols);
+    return accepted(Shape{}, nlhs, static_cast<int>(arrays.size()), views.data(), first_of_second,
+                    rows, cols);
   }
 }
 
@@ -144,9 +156,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   std::size_t rows = 0, cols = 0;
   const bool must_accept = acceptable<Call>(nlhs, inputs, arrays, rows, cols);
   const bool too_large = rows * cols * sizeof(double) > largest_array_bytes;
+  const substitute_host::Gateway gateway = gateways_by_name().at(std::string(module));
   std::vector<substitute_host::Array> outputs;
   try {
-    outputs = substitute_host::call(gateways_by_name().at(std::string(module)), nlhs, pointers);
+    substitute_host::set_new_data_byte(substitute_host::default_new_data_byte);
+    outputs = substitute_host::call(gateway, nlhs, pointers);
   } catch (const substitute_host::HostError& error) {
     if (error.identifier.rfind(std::string(module) + ":", 0) == 0) {
       if (must_accept) violated("a call within the limits raised an error");
@@ -164,13 +178,36 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     if (out == nullptr) violated("an output slot left unset");
     if (substitute_host::rows_of(out) != rows || substitute_host::cols_of(out) != cols)
       violated("an output of the wrong shape");
-    // mxCreateDoubleMatrix fills new data with 0x7f bytes; each must have been overwritten.
-    for (double v : substitute_host::values_of(out)) {
-      std::uint64_t bits;
-      std::memcpy(&bits, &v, sizeof bits);
-      if (bits == 0x7f7f7f7f7f7f7f7fULL) violated("an output element left unwritten");
-    }
     expect_constant<Call>(slot, out);
+  }
+  // The same call into new data of another fill byte. A computed element may have the bits of
+  // either fill (0x7f7f7f7f7f7f7f7f is a double the series reach), but not of both: an element
+  // left unwritten is one that holds each call's own fill. A gateway is deterministic, so every
+  // other element is the same bits in both calls.
+  constexpr unsigned char other_byte = 0xa5;
+  static_assert(other_byte != substitute_host::default_new_data_byte);
+  std::vector<substitute_host::Array> again;
+  try {
+    substitute_host::set_new_data_byte(other_byte);
+    again = substitute_host::call(gateway, nlhs, pointers);
+  } catch (const substitute_host::HostError&) {
+    violated("a call that returned raised an error when made again");
+  }
+  substitute_host::set_new_data_byte(substitute_host::default_new_data_byte);
+  for (std::size_t slot = 0; slot < outputs.size(); ++slot) {
+    const mxArray* out = again[slot].get();
+    if (out == nullptr || substitute_host::rows_of(out) != rows ||
+        substitute_host::cols_of(out) != cols)
+      violated("a call made again gave outputs of another shape");
+    const std::vector<double> first = substitute_host::values_of(outputs[slot].get()),
+                              second = substitute_host::values_of(out);
+    for (std::size_t i = 0; i < first.size(); ++i) {
+      if (has_every_byte(first[i], substitute_host::default_new_data_byte) &&
+          has_every_byte(second[i], other_byte))
+        violated("an output element left unwritten");
+      if (std::memcmp(&first[i], &second[i], sizeof(double)) != 0)
+        violated("a call made again gave other bits");
+    }
   }
   return 0;
 }

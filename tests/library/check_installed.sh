@@ -10,7 +10,8 @@
 #   GNU Octave's modules give the same bits;
 # - the installed example builds and runs;
 # - given gfortran, the installed Fortran module builds as Fortran 2003 with a Fortran consumer
-#   (consumer.f90), whose calls the Octave modules check too.
+#   (consumer.f90), whose calls the Octave modules check too; optimized (-O2), so that the
+#   compiler takes the module's interfaces at their word.
 # Usage: check_installed.sh BUILD_DIR SOURCE_DIR SCRATCH_DIR OCTAVE_CLI OCTAVE_MODULE_DIR VERSION
 #        [GFORTRAN]
 set -euo pipefail
@@ -88,7 +89,7 @@ cc -std=c99 -Wall -Wextra -Werror -pedantic "$docdir/example.c" $(pkg-config --c
 reports=("$scratch/c.txt")
 if [ -n "$gfortran" ]; then
   # shellcheck disable=SC2046 # one word a flag
-  "$gfortran" -std=f2003 -Wall -Wextra -Werror -pedantic -J "$scratch" "$includedir/legendremodes.f90" \
+  "$gfortran" -std=f2003 -O2 -Wall -Wextra -Werror -pedantic -J "$scratch" "$includedir/legendremodes.f90" \
     "$here/consumer.f90" $(pkg-config --libs legendremodes) -Wl,-rpath,"$libdir" -o "$scratch/f_consumer" ||
     fail "the Fortran module and its consumer do not build as Fortran 2003"
   "$scratch/f_consumer" >"$scratch/fortran.txt" || fail "the Fortran consumer fails"

@@ -36,6 +36,8 @@ program consumer
     end do
     e = lm_endresid(q(:, k))
     call print_call('endresid', q(:, k), [e])
+    call expect(same_bits(endresid_many_of_one(q(:, k)), e), &
+        'lm_endresid_many of one vector differs from lm_endresid')
   end do
   ! The batched forms: every other place of the measures, the vectors given last to first.
   measures = -1
@@ -85,6 +87,17 @@ program consumer
       'two statuses with one text')
 
 contains
+
+  ! lm_endresid_many of one vector, into an output of its own that held -1 before. The test
+  ! builds this at -O2, where the compiler takes the interface at its word: were the output
+  ! declared intent(in), the -1 would be returned.
+  function endresid_many_of_one(q) result(e)
+    real(c_double), intent(in) :: q(:)
+    real(c_double) :: e, measure(1)
+    measure = -1
+    call lm_endresid_many(1_c_size_t, q, 0_c_intptr_t, 1_c_intptr_t, measure, 0_c_intptr_t)
+    e = measure(1)
+  end function endresid_many_of_one
 
   ! Doubles exact on every platform: a sequence of the Park-Miller generator (whose products
   ! fit 64 bits), scaled by powers of two.

@@ -10,14 +10,17 @@
 #include <cstdint>
 #include <cstring>
 #include <random>
+#include <regex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "endresid/residual_estimate.h"
 #include "endseries/rounded_series.h"
 #include "legendre/legendre_table.h"
 #include "legendremodes.h"
+#include "tests/support/help_texts.h"
 
 namespace {
 
@@ -67,8 +70,8 @@ TEST(Library, ManyEndSeriesWithStridesAreEachVectorsOwn) {
       double modes[LM_ENDSERIES_MODES];
       for (int i = 0; i < LM_ENDSERIES_MODES; ++i)
         modes[i] = p[static_cast<ptrdiff_t>(k) * layout.vector_stride + i * layout.entry_stride];
-      EndSeriesValues expected;
-      end_series(expected.rows(), modes);
+      endseries::EndSeriesValues expected;
+      endseries::end_series(expected.rows(), modes);
       double single[4][LM_ENDSERIES_COEFFICIENTS];
       lm_endseries(modes, single[0], single[1], single[2], single[3]);
       for (int r = 0; r < 4; ++r)
@@ -90,8 +93,8 @@ TEST(Library, ManyEndSeriesWithStridesAreEachVectorsOwn) {
 // The rows may be the mode vector's own storage.
 TEST(Library, EndSeriesRowsMayOverlapTheModeVector) {
   std::vector<double> storage = random_values(4 * LM_ENDSERIES_COEFFICIENTS, 5);
-  EndSeriesValues expected;
-  end_series(expected.rows(), storage.data());
+  endseries::EndSeriesValues expected;
+  endseries::end_series(expected.rows(), storage.data());
   double* a = storage.data();
   lm_endseries(a, a, a + 8, a + 16, a + 24);
   for (int r = 0; r < 4; ++r)
@@ -110,7 +113,7 @@ TEST(Library, ManyErrorMeasuresWithStridesAreEachVectorsOwn) {
         double modes[LM_ENDRESID_MODES], expected, constant;
         for (int i = 0; i < LM_ENDRESID_MODES; ++i)
           modes[i] = q[static_cast<ptrdiff_t>(k) * vector_stride + i * entry_stride];
-        residual_estimate(&expected, &constant, modes);
+        endresid::residual_estimate(&expected, &constant, modes);
         EXPECT_TRUE(same_bits(e[20 - 3 * k], expected)) << k;
         EXPECT_TRUE(same_bits(lm_endresid(modes), expected)) << k;
       }
@@ -134,7 +137,8 @@ TEST(Library, LegendreTablesWithStridesAreTheTableOfTheirPoints) {
       for (std::size_t i = 0; i < n; ++i) points[i] = x[static_cast<ptrdiff_t>(i) * x_stride];
       const std::size_t columns = static_cast<std::size_t>(degree + 1);
       std::vector<double> expected(n * columns);
-      legendre_table(points.data(), static_cast<std::int32_t>(n), degree, expected.data());
+      legendre::legendre_table(points.data(), static_cast<std::int32_t>(n), degree,
+                               expected.data());
       std::vector<double> plain(n * columns + 1, sentinel), strided(column_stride * 42, sentinel);
       lm_legendre(points.data(), n, degree, plain.data());
       lm_legendre_strided(x, n, x_stride, degree, strided.data(), column_stride);
@@ -217,6 +221,38 @@ TEST(Library, EveryStatusHasItsOwnText) {
   for (const int other : {3, 100, INT_MAX, INT_MIN}) EXPECT_EQ(lm_status_text(other), unknown);
 }
 
+// The text of LM_BAD_DEGREE states the degrees the library serves, those the hosts' check of a
+// degree takes: its least is served and one less refused, its largest too, and its power of two
+// is the number it gives beside it; the header and the README state the same.
+TEST(Library, TheDegreeStatusStatesTheDegreesServed) {
+  const std::string text = lm_status_text(LM_BAD_DEGREE);
+  std::smatch stated;
+  ASSERT_TRUE(std::regex_search(
+      text, stated, std::regex(R"(at least (-?\d+) and at most 2\^(\d+) - (\d+) \((\d+)\))")))
+      << text;
+  const long least = std::stol(stated[1]), largest = std::stol(stated[4]);
+  EXPECT_EQ((1L << std::stoi(stated[2])) - std::stol(stated[3]), largest) << text;
+  const double x = 0.5;
+  for (const auto& [degree, status] : {std::pair{least, LM_SUCCESS},
+                                       {least - 1, LM_BAD_DEGREE},
+                                       {largest, LM_SUCCESS},
+                                       {largest + 1, LM_BAD_DEGREE}})
+    EXPECT_EQ(lm_legendre(&x, 0, static_cast<int>(degree), nullptr), status) << degree;
+  // The header's templates and the README say the same of the degrees they refuse.
+  const std::regex refused(R"(degree below (-?\d+) or above 2\^(\d+) - (\d+))");
+  for (const char* file :
+       {"bindings/c/legendremodes.h.in", "bindings/c/legendre.h.in", "README.md"}) {
+    const std::string said = help_texts::contents_of(file);
+    int statements = 0;
+    for (auto it = std::sregex_iterator(said.begin(), said.end(), refused);
+         it != std::sregex_iterator(); ++it, ++statements)
+      EXPECT_EQ((std::pair{std::stol((*it)[1]), (1L << std::stoi((*it)[2])) - std::stol((*it)[3])}),
+                (std::pair{least, largest}))
+          << file << ": " << it->str();
+    EXPECT_GT(statements, 0) << file << " says nothing of the degrees refused";
+  }
+}
+
 // No vectors: nothing is read and nothing written (no pointer need hold anything).
 TEST(Library, NoModeVectorsTouchNothing) {
   double e = sentinel, rows[4] = {sentinel, sentinel, sentinel, sentinel};
@@ -249,14 +285,14 @@ TEST(Library, BatchedOutputsMayLieOverTheVectorsAlreadyRead) {
     lm_endresid_many(count, q, stride, 1, e, stride);
     for (std::size_t k = 0; k < count; ++k) {
       const double* modes = values.data() + (k + 2) * stride;
-      EndSeriesValues expected;
-      end_series(expected.rows(), modes);
+      endseries::EndSeriesValues expected;
+      endseries::end_series(expected.rows(), modes);
       for (int r = 0; r < 4; ++r)
         for (int j = 0; j < LM_ENDSERIES_COEFFICIENTS; ++j)
           EXPECT_TRUE(same_bits(rows[k * stride + r * 8 + j], expected.row[r][j]))
               << "vector " << k << ", row " << r << ", coefficient " << j;
       double measure, constant;
-      residual_estimate(&measure, &constant, modes);
+      endresid::residual_estimate(&measure, &constant, modes);
       EXPECT_TRUE(same_bits(e[k * stride], measure)) << "vector " << k;
     }
   }
@@ -276,7 +312,7 @@ std::vector<ChunkFill> chunk_fills;
 void recording_fill(const double* points, ptrdiff_t point_stride, std::int32_t count, double degree,
                     double* table, ptrdiff_t column_stride) {
   chunk_fills.push_back({points, count, table, column_stride});
-  legendre_table_strided(points, point_stride, count, degree, table, column_stride);
+  legendre::legendre_table_strided(points, point_stride, count, degree, table, column_stride);
 }
 
 TEST(Library, LegendreTablesOfAnyLengthAreFilledInChunks) {
@@ -293,8 +329,8 @@ TEST(Library, LegendreTablesOfAnyLengthAreFilledInChunks) {
       ASSERT_EQ(lm_legendre_strided(x, n, x_stride, degree, whole.data(), column_stride),
                 LM_SUCCESS);
       chunk_fills.clear();
-      legendre_table_in_chunks(x, x_stride, n, degree, chunked.data(), column_stride, chunk,
-                               recording_fill);
+      legendre::legendre_table_in_chunks(x, x_stride, n, degree, chunked.data(), column_stride,
+                                         chunk, recording_fill);
       EXPECT_EQ(std::memcmp(chunked.data(), whole.data(), whole.size() * sizeof(double)), 0);
       std::size_t row = 0;
       for (const ChunkFill& fill : chunk_fills) {

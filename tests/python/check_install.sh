@@ -12,7 +12,7 @@ rm -rf "$work"
 mkdir -p "$work/source"
 bash "$source/scripts/copy_sources.sh" "$source" "$work/source"
 "$python" -m venv --system-site-packages "$work/venv"
-"$work/venv/bin/python" -m pip install --quiet --no-build-isolation --no-index "$work/source"
+"$work/venv/bin/python" -m pip install --quiet --no-cache-dir --no-build-isolation --no-index "$work/source"
 cd "$work"
 LEGENDREMODES_EXPECTED_LOCATION="$work/venv" PYTHONPATH="$source/tests/python" \
   "$work/venv/bin/python" -m pytest -p no:cacheprovider --import-mode=importlib \

@@ -7,7 +7,7 @@
 # says; the wheel installs offline into a fresh virtual environment and passes the package's
 # tests there, under this system's NumPy (1.x or 2.x); and the sdist installs the same way, built
 # from source against this system's NumPy, and passes them too; the sdist holds each module's
-# sources and none of its .m files or fuzz seeds.
+# sources and none of its .m files or fuzz seeds; and pip keeps nothing in the home folder.
 # Usage: check_release.sh PYTHON SOURCE_DIR WORK_DIR NAME VERSION NUMPY2_INCLUDE MODULE... --
 #        TEST_FILE...
 #   NUMPY2_INCLUDE: NumPy 2's headers for the wheel, "system" where PYTHON's NumPy is 2.x, or
@@ -74,6 +74,16 @@ unwanted=$(grep -E '\.m$|(^|/)fuzz/.' <<<"$contents" || true)
 [ -z "$unwanted" ] || fail "the sdist $sdist carries $(wc -l <<<"$unwanted") .m files or fuzz" \
   "seeds: $(head -n 3 <<<"$unwanted" | tr '\n' ' ')"
 echo "$sdist: $(grep -c '[^/]$' <<<"$contents") files, no .m file or fuzz seed"
+
+# pip_install VENV FILE: pip's offline install there. pip keeps the wheels it builds from an
+# sdist in its cache, in the home folder, which the tests leave alone: no cache, and a home of its
+# own (its place for the cache), which shows it once every install is done.
+pip_home=$work/home
+mkdir -p "$pip_home"
+pip_install() {
+  HOME=$pip_home XDG_CACHE_HOME=$pip_home/.cache "$1/bin/python" -m pip install --quiet \
+    --no-cache-dir --no-build-isolation --no-index "$2"
+}
 
 # run_tests VENV: the package's tests against the package installed there, from outside the tree.
 run_tests() {
@@ -161,13 +171,14 @@ EOF
   echo "$wheel: needs $needed; newest GLIBC_$newest (tagged $glibc)"
 
   "$python" -m venv --system-site-packages "$work/wheel-venv"
-  "$work/wheel-venv/bin/python" -m pip install --quiet --no-build-isolation --no-index "$whl"
+  pip_install "$work/wheel-venv" "$whl"
   run_tests "$work/wheel-venv"
 fi
 
 # The sdist, built from source by pip against this system's NumPy.
 "$python" -m venv --system-site-packages "$work/sdist-venv"
-"$work/sdist-venv/bin/python" -m pip install --quiet --no-build-isolation --no-index \
-  "$work/first/$sdist"
+pip_install "$work/sdist-venv" "$work/first/$sdist"
 run_tests "$work/sdist-venv"
+[ ! -e "$pip_home/.cache/pip" ] ||
+  fail "pip kept what it built in the home folder's cache: $(find "$pip_home/.cache/pip" -type f | head -n 3 | tr '\n' ' ')"
 echo "$listed: the same bytes twice; installed and tested"

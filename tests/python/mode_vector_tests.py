@@ -11,6 +11,7 @@ module, so that a module copied under a new name gets these tests from its copie
 import ctypes
 import inspect
 import pickle
+import pydoc
 import time
 from dataclasses import dataclass
 
@@ -119,6 +120,13 @@ KEYWORD_CASES = [
 ]
 
 
+# The keywords of a generalized ufunc beside the vector, with the defaults NumPy documents for
+# them: what help() must show of every mode-vector function's call.
+GUFUNC_KEYWORDS = {"out": None, "axes": None, "axis": None, "keepdims": False,
+                   "casting": "same_kind", "order": "K", "dtype": None, "signature": None,
+                   "subok": True}
+
+
 def assert_outputs(module, result, expected, what=""):
     for k, (actual, want) in enumerate(zip(outputs_of(module, result), expected, strict=True)):
         assert_same_bits(actual, want, f"{what} output {k}")
@@ -161,6 +169,12 @@ def mode_vector_gufunc_tests(module):
 
     def outputs_bytes(vectors):
         return sum(vectors * int(np.prod(own, dtype=np.int64)) * 8 for own in module.outputs)
+
+    # The first of two axes named from the end, by axes= and, where NumPy takes it (the outputs
+    # have no core axes), by axis=.
+    negative_axis = {"axes": {"axes": [(-2,)] + [(-1,) if own else () for own in module.outputs]}}
+    if not any(module.outputs):
+        negative_axis["axis"] = {"axis": -2}
 
     class ModeVectorGufuncTests:
         @pytest.mark.parametrize("values", layout_params((3, 5, modes + 3), seed=1) +
@@ -240,11 +254,11 @@ def mode_vector_gufunc_tests(module):
             values = random_values(np.random.default_rng(7), (2, modes))
             assert_outputs(module, call(values.tolist()), outputs_of(module, call(values)))
 
+        # The words of the hosts' messages are those of the table of host calls, which
+        # test_host_calls compares whole; here what Python adds: the counts along an axis.
         @pytest.mark.parametrize("values, error, says", [
-            (np.zeros(modes - 1), ValueError,
-             f"input 1 (mode vector {argument}) must hold at least {modes} values; it holds "
-             f"{modes - 1} along its last axis"),
-            (np.zeros((3, 0)), ValueError, f"must hold at least {modes} values; it holds 0"),
+            (np.zeros(modes - 1), ValueError, f"it holds {modes - 1} along its last axis"),
+            (np.zeros((3, 0)), ValueError, "it holds 0 along its last axis"),
             (np.zeros((modes, modes - 1)), ValueError,
              f"it holds {modes - 1} along its last axis"),
             (np.zeros((2, modes - 2)), ValueError, f"it holds {modes - 2} along its last axis"),
@@ -267,9 +281,13 @@ def mode_vector_gufunc_tests(module):
             assert str(raised.value).startswith(module.message_start)
             assert says in str(raised.value)
 
-        def test_the_bare_gufunc_refuses_short_vectors(self):
-            with pytest.raises(ValueError, match=f"at least {modes} values"):
-                module.ufunc(np.zeros((2, modes - 1)))
+        def test_the_bare_gufunc_refuses_short_vectors_in_the_hosts_words(self):
+            values = np.zeros((2, modes - 1))
+            with pytest.raises(ValueError) as raised:
+                module.ufunc(values)
+            with pytest.raises(ValueError) as hosts:
+                call(values)
+            assert str(raised.value) + " along its last axis" == str(hosts.value), raised.value
 
         def test_the_signature_is_the_gufuncs(self):
             assert module.ufunc.signature == "(n)->" + ",".join(
@@ -482,6 +500,60 @@ def mode_vector_gufunc_tests(module):
             # on top.
             assert made <= peak < made + vectors * modes * 8 // 4
 
+        @pytest.mark.parametrize("shape", [(modes,), (3, modes + 1)],
+                                 ids=["a vector", "a matrix"])
+        def test_a_subclass_comes_back_of_its_own_type(self, shape):
+            """One vector or a matrix, the shapes of the quick plain call, of a user's ndarray
+            type: the results are of that type (subok=True), as the bare ufunc's are."""
+            values = random_values(np.random.default_rng(21), shape).view(SubclassOfArray)
+            expected = module.ufunc(values)
+            expected = expected if isinstance(expected, tuple) else (expected,)
+            for output, want in zip(outputs_of(module, call(values)), expected, strict=True):
+                assert type(want) is SubclassOfArray
+                assert type(output) is SubclassOfArray
+                assert_same_bits(output, want)
+
+        def test_help_shows_every_keyword_with_numpys_default(self):
+            parameters = inspect.signature(module.function).parameters
+            assert list(parameters)[0] == argument
+            assert {name: parameter.default for name, parameter in parameters.items()
+                    if name != argument} == GUFUNC_KEYWORDS
+            assert all(parameters[name].kind is inspect.Parameter.KEYWORD_ONLY
+                       for name in GUFUNC_KEYWORDS if name != "out")
+            shown = " ".join(pydoc.render_doc(module.function, renderer=pydoc.plaintext).split())
+            for name, default in GUFUNC_KEYWORDS.items():
+                assert f"{name}={default!r}" in shown, name
+
+        @pytest.mark.parametrize("keywords", [{"keepdims": True}, {"axis": 0, "keepdims": True},
+                                              {"axis": -3, "keepdims": True}, {"axis": -3}],
+                                 ids=["keepdims", "keepdims with axis",
+                                      "keepdims with a negative axis", "a negative axis"])
+        def test_a_dask_array_places_the_core_axis_as_numpy_does(self, keywords):
+            """The keywords that place the core axes go to dask's apply_gufunc, not to each
+            chunk's call: a dask array gives NumPy's shapes and bits, or NumPy's refusal."""
+            da = pytest.importorskip("dask.array")
+            values = random_values(np.random.default_rng(22), (modes + 2, 3, modes + 1))
+            chunked = da.from_array(values, chunks=(5, 2, 4))
+            try:
+                expected = outputs_of(module, call(values, **keywords))
+            except (TypeError, ValueError) as refused:
+                with pytest.raises(type(refused)):
+                    da.compute(*outputs_of_dask(module, da, call(chunked, **keywords)))
+                return
+            got = da.compute(*outputs_of_dask(module, da, call(chunked, **keywords)))
+            for output, want in zip(got, expected, strict=True):
+                assert_same_bits(output, want)
+
+        @pytest.mark.parametrize("keywords", list(negative_axis.values()),
+                                 ids=list(negative_axis))
+        def test_short_vectors_along_a_negative_axis_are_refused_in_the_hosts_words(self,
+                                                                                     keywords):
+            values = np.zeros((modes - 1, 3))
+            with pytest.raises(ValueError) as raised:
+                call(values, **keywords)
+            assert str(raised.value).startswith(module.message_start)
+            assert f"it holds {modes - 1} along its axis 0" in str(raised.value)
+
         def test_the_documentation_states_the_shapes(self):
             doc = inspect.cleandoc(module.function.__doc__)  # as written, on any Python
             assert f"n >= {modes}" in doc and f"{argument}[..., :{modes}]" in doc
@@ -490,5 +562,15 @@ def mode_vector_gufunc_tests(module):
                 assert f"{argument}.shape[:-1]" + (f" + {own}" if own else "") in doc, own
             if count > 1:
                 assert f"tuple of {count} ndarray" in doc
+            assert f"If the core axis holds fewer than {modes} values" in doc
+
+        def test_the_documentation_names_every_keyword_of_the_signature(self):
+            doc = inspect.cleandoc(module.function.__doc__)
+            keywords = [name for name, parameter in
+                        inspect.signature(module.function).parameters.items()
+                        if parameter.kind is inspect.Parameter.KEYWORD_ONLY]
+            paragraph = "The keywords of every generalized ufunc, with NumPy's meaning"
+            assert doc.count(paragraph) == 1
+            assert doc.partition(paragraph)[0].rstrip().splitlines()[-1] == ", ".join(keywords)
 
     return ModeVectorGufuncTests

@@ -1,8 +1,9 @@
 ## Usage: octave-cli check_octave_package.m TARBALL PACKAGE_NAME "MODULE..." HOST_TEST_FILE...
 ## Installs the package (pkg install -local, so HOME should be a fresh folder), loads it, checks
-## that help finds the help text, runs the host-level test files against the installed functions
-## and the package's own %! tests, counting passes and failures itself (pkg test reports but
-## always exits 0). Exits 1 on any failure; the package stays installed.
+## what pkg, citation and news read of it, that help finds the help text, runs the host-level
+## test files against the installed functions and the package's own %! tests, counting passes
+## and failures itself (pkg test reports but always exits 0). Exits 1 on any failure; the
+## package stays installed.
 args = argv ();
 [tarball, name, modules, host_tests] = deal (args{1}, args{2}, strsplit (args{3}), args(4:end));
 warning ("off", "Octave:shadowed-function");
@@ -27,6 +28,16 @@ cited = evalc (sprintf ("citation %s", name));
 [passed, failed] = count (passed, failed,
                           ! isempty (strfind (cited, ["version " installed.version])),
                           "citation names the installed version");
+## What news shows: the package's NEWS, which pkg installs from the tarball.
+try
+  shown = evalc (sprintf ("news %s", name));
+catch refused
+  shown = refused.message;
+end_try_catch
+[passed, failed] = count (passed, failed,
+                          ! isempty (strfind (shown, [name " " installed.version])),
+                          sprintf ("news %s shows the installed version's changes: %s", name,
+                                   shown(1:min (end, 200))));
 for module = modules
   [passed, failed] = count (passed, failed,
                             ! isempty (strfind (which (module{1}), [module{1} ".oct"])),

@@ -1,17 +1,18 @@
 #!/usr/bin/env bash
-# run.sh's wait for the package manager's locks, against a lock file of our own held the way apt
-# and dpkg hold theirs (an fcntl lock) by a helper process: a free lock or a file merely open
-# costs no wait; a held one, among others, is waited for, said once with its holder, until it is
-# let go; one held too long stops the wait with an error.
-# Usage: check_lock_waiting.sh RUN_SCRIPT PYTHON WORK_DIR
+# The set-up's wait for the package manager's locks (scripts/install_packages.sh, which run.sh
+# sources), against a lock file of our own held the way apt and dpkg hold theirs (an fcntl lock)
+# by a helper process: a free lock or a file merely open costs no wait; a held one, among
+# others, is waited for, said once with its holder, until it is let go; one held too long stops
+# the wait with an error.
+# Usage: check_lock_waiting.sh INSTALL_SCRIPT PYTHON WORK_DIR
 set -euo pipefail
-run_script=$1 python=$2 work=$3
+install_script=$1 python=$2 work=$3
 # shellcheck source=../support/fail.sh
 source "$(dirname "$0")/../support/fail.sh"
 rm -rf "$work"
 mkdir -p "$work"
-# shellcheck source=scripts/run.sh
-source "$run_script"
+# shellcheck source=scripts/install_packages.sh
+source "$install_script"
 lock=$work/lock free=$work/free
 : >"$lock"
 : >"$free"

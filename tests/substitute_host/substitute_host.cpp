@@ -59,6 +59,7 @@ Storage zeroed(std::size_t bytes) {
 
 // Whether mxCreateDoubleMatrix overwrites new data with a pattern nobody may rely on.
 bool pattern_new_data = true;
+unsigned char new_data_byte = default_new_data_byte;
 
 void store(const mxArray* array, std::size_t index, double value) {
   unsigned char* at = array->real.get() + index * array->element_size;
@@ -148,6 +149,9 @@ void set_error_handler(ErrorHandler handler) {
 }
 void set_pattern_new_data(bool pattern) {
   pattern_new_data = pattern;
+}
+void set_new_data_byte(unsigned char byte) {
+  new_data_byte = byte;
 }
 void set_largest_array_bytes(std::size_t bytes) {
   largest_array_bytes = bytes;
@@ -244,7 +248,7 @@ mxArray* mxCreateDoubleMatrix(mwSize m, mwSize n, mxComplexity flag) {
   auto array = substitute_host::make_array(ArrayClass::Double, rows, cols, flag == mxCOMPLEX);
   // Fresh data is not zero in a real host; fill it with a pattern nobody may rely on.
   if (array->real && substitute_host::pattern_new_data)
-    std::memset(array->real.get(), 0x7f, rows * cols * sizeof(double));
+    std::memset(array->real.get(), substitute_host::new_data_byte, rows * cols * sizeof(double));
   mxArray* raw = array.release();
   if (substitute_host::created_in_call != nullptr) substitute_host::created_in_call->insert(raw);
   return raw;

@@ -3,8 +3,8 @@
 // Arrays hold exactly the bytes their shape needs, so a sanitizer sees any read or write past
 // them. A gateway call gets an output slot array of exactly max(nlhs, 1) entries, as GNU Octave
 // gives, and mexErrMsgIdAndTxt throws HostError carrying the identifier and the message.
-#ifndef HOST_SUBSTITUTE_HOST_H
-#define HOST_SUBSTITUTE_HOST_H
+#ifndef TESTS_SUBSTITUTE_HOST_SUBSTITUTE_HOST_H
+#define TESTS_SUBSTITUTE_HOST_SUBSTITUTE_HOST_H
 
 #include <cstddef>
 #include <cstdlib>
@@ -64,6 +64,11 @@ void set_error_handler(ErrorHandler handler);
 // mxCreateDoubleMatrix fills new data with 0x7f bytes, so that a gateway that leaves an element
 // unwritten is seen; a timing host turns that off, to hand out fresh zero pages as hosts do.
 void set_pattern_new_data(bool pattern);
+// The byte of that pattern (0x7f unless set). A computed value may have any bits, those of the
+// pattern too, so a check for unwritten elements calls twice with two bytes: an element left
+// unwritten holds each call's own pattern.
+inline constexpr unsigned char default_new_data_byte = 0x7f;
+void set_new_data_byte(unsigned char byte);
 
 // mxCreateDoubleMatrix refuses ("substitute:outOfMemory") arrays larger than this many bytes.
 void set_largest_array_bytes(std::size_t bytes);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace {
 
 // A gateway that writes every slot it is given and records how many it saw.
@@ -44,6 +46,22 @@ TEST(SubstituteHost, ScalarConvertsByClassAndEmptyIsZero) {
       mxGetScalar(substitute_host::make_array(ArrayClass::Single, 1, 1, false, false, {0.5}).get()),
       0.5);
   EXPECT_EQ(mxGetScalar(substitute_host::real_matrix(0, 3, {}).get()), 0.0);
+}
+
+// Every byte of a new matrix's data is the fill byte set, 0x7f unless set: what a check for
+// unwritten elements compares with.
+TEST(SubstituteHost, NewDataHoldsTheFillByteSet) {
+  const auto every_byte_is = [](unsigned char byte) {
+    const substitute_host::Array made(mxCreateDoubleMatrix(3, 2, mxREAL));
+    unsigned char expected[6 * sizeof(double)];
+    std::memset(expected, byte, sizeof expected);
+    return std::memcmp(mxGetPr(made.get()), expected, sizeof expected) == 0;
+  };
+  EXPECT_TRUE(every_byte_is(0x7f));
+  substitute_host::set_new_data_byte(0xa5);
+  EXPECT_TRUE(every_byte_is(0xa5));
+  substitute_host::set_new_data_byte(substitute_host::default_new_data_byte);
+  EXPECT_TRUE(every_byte_is(0x7f));
 }
 
 }  // namespace

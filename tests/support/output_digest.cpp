@@ -104,8 +104,9 @@ int main() {
     for (int i = 0; i < n; ++i) {
       points[i] = table == 1 ? -3.0 + 7.0 * draws.unit() : static_cast<double>(i) / (n - 1);
     }
-    std::vector<double> values(static_cast<std::size_t>(n) * legendre_column_count(degrees[table]));
-    legendre_table(points.data(), n, degrees[table], values.data());
+    std::vector<double> values(static_cast<std::size_t>(n) *
+                               legendre::legendre_column_count(degrees[table]));
+    legendre::legendre_table(points.data(), n, degrees[table], values.data());
     digest.add(values.data(), values.size());
   }
   std::printf("%016" PRIx64 "\n", digest.value());

@@ -13,6 +13,8 @@
 
 namespace {
 
+using namespace endseries;
+
 bool same_bits(const EndSeriesValues& x, const EndSeriesValues& y) {
   return std::memcmp(x.row, y.row, sizeof x.row) == 0;
 }

@@ -1,7 +1,7 @@
 // The Legendre table filled one point at a time, row by row: the literal order of operations,
 // to compare the blocked fill against (bitwise and in speed).
-#ifndef TESTS_SUPPORT_LEGENDRE_POINTWISE_H
-#define TESTS_SUPPORT_LEGENDRE_POINTWISE_H
+#ifndef LEGENDRE_TESTS_LEGENDRE_POINTWISE_H
+#define LEGENDRE_TESTS_LEGENDRE_POINTWISE_H
 
 #include <cstdint>
 

@@ -1,11 +1,11 @@
-#include "tests/support/legendre_pointwise.h"
+#include "legendre/tests/legendre_pointwise.h"
 
 #include <cstddef>
 
 #include "legendre/legendre_table.h"
 
 void legendre_table_pointwise(const double* points, std::int32_t n, double degree, double* table) {
-  const std::int64_t columns = legendre_column_count(degree);
+  const std::int64_t columns = legendre::legendre_column_count(degree);
   if (columns < 1) return;  // an n-by-0 table: nothing to write, and maybe no data at all
   const std::ptrdiff_t stride = n;
   for (std::int32_t i = 0; i < n; ++i) {
