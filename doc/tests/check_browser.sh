@@ -14,8 +14,9 @@ mkdir -p "$work/profile" "$work/home"
 export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_CACHE_HOME=$work/home/.cache
 browse() {
   # As root Chromium runs only without its sandbox.
-  "$chromium" --headless --no-sandbox --disable-gpu --no-first-run --user-data-dir="$work/profile" \
-    --allow-file-access-from-files --hide-scrollbars --window-size=1200,900 "$@" 2>/dev/null
+  "$chromium" --headless --no-sandbox --disable-gpu --no-first-run \
+    --user-data-dir="$work/profile" --allow-file-access-from-files --hide-scrollbars \
+    --window-size=1200,900 "$@" 2>/dev/null
 }
 status=0
 for page in "$@"; do
@@ -27,9 +28,12 @@ for page in "$@"; do
 <script>
 document.getElementById("page").addEventListener("load", function () {
   var images = this.contentDocument.images, lines = [];
-  for (var i = 0; i < images.length; ++i)
-    lines.push((images[i].complete && images[i].naturalWidth > 0 ? "loaded " : "broken ") + images[i].src);
-  document.getElementById("result").textContent = "images " + images.length + "\n" + lines.join("\n");
+  for (var i = 0; i < images.length; ++i) {
+    var loaded = images[i].complete && images[i].naturalWidth > 0;
+    lines.push((loaded ? "loaded " : "broken ") + images[i].src);
+  }
+  document.getElementById("result").textContent =
+    "images " + images.length + "\n" + lines.join("\n");
 });
 </script></body></html>
 PROBE

@@ -2,11 +2,13 @@
 made: the reference of every face is written here from the code and the help texts (never
 typed twice), and the worked example's output is what its scripts print when they run.
 
-    build_manual.py --source DOC --out FOLDER --modules MODULES_TXT --header legendremodes.h
-        --fortran legendremodes.f90 --python-package DIR --octave-cli PROGRAM
-        --octave-modules DIR --version VERSION [--builder html|doctest]
+    build_manual.py --source SOURCE_ROOT --out FOLDER --modules modules.txt
+        --header legendremodes.h --fortran legendremodes.f90 --python-package DIR
+        --octave-cli PROGRAM --octave-modules DIR --version VERSION --news NEWS
+        [--builder html|doctest]
 
-It stages doc/ into FOLDER/source with the written pages in FOLDER/source/generated and runs
+It stages doc/ into FOLDER/source with the written pages (the reference in reference/, what
+they include in generated/) and runs
 Sphinx there, every warning an error, into FOLDER/html (or, with --builder doctest, runs every
 example of the pages against the package instead).
 """
@@ -70,9 +72,9 @@ def octave_help_html(m_file, work):
     body = re.sub(r"<a href='#[^']*' class='copiable-anchor'>.*?</a>", "", body)
     body = re.sub(r'<span class="category">: </span>', "", body)
     body = re.sub(r' id="index-[^"]*"', "", body)
-    for entity, text in (("&rsquo;", "'"), ("&lsquo;", "`"), ("&rdquo;", "''"),
-                         ("&ldquo;", "``")):
-        body = body.replace(entity, text)
+    for entity, typed in (("&rsquo;", "'"), ("&lsquo;", "`"), ("&rdquo;", "''"),
+                          ("&ldquo;", "``")):
+        body = body.replace(entity, typed)
     return '<div class="octave-help">\n' + body + "\n</div>\n"
 
 
@@ -116,12 +118,15 @@ def c_reference(header, example, generated):
     heading = re.match(r"/\*.*?\*/", text, re.S).group(0)
     entries = []  # (kind, name, declaration, comment)
     pending = ""
-    for match in re.finditer(r"(/\*.*?\*/)|^#define (LM_\w+)( [^\n]*)?$|^((?:const |void |double |int )[^;/#]*?\)) LM_NOEXCEPT;",
-                             text[len(heading):], re.S | re.M):
+    # A comment, a constant (#define LM_...) or a function declaration (ending in LM_NOEXCEPT;).
+    declarations = re.compile(r"(/\*.*?\*/)|^#define (LM_\w+)( [^\n]*)?$"
+                              r"|^((?:const |void |double |int )[^;/#]*?\)) LM_NOEXCEPT;",
+                              re.S | re.M)
+    for match in declarations.finditer(text[len(heading):]):
         comment, macro, value, function = match.groups()
         if comment:
             pending = comment
-        elif macro and macro not in ("LM_NOEXCEPT",) and not macro.endswith("_H"):
+        elif macro and macro != "LM_NOEXCEPT":
             entries.append(("macro", macro, (value or "").strip(), pending))
             pending = ""
         elif function:
@@ -138,14 +143,13 @@ def c_reference(header, example, generated):
             "library):", "", ".. literalinclude:: ../generated/example.c", "   :language: c", ""]
     for kind, name, declaration, comment in entries:
         if kind == "macro":
-            page += [f".. c:macro:: {name}", "", f"   ``{name}`` is ``{declaration}``." if declaration
-                     else "", ""]
+            page += [f".. c:macro:: {name}", ""]
+            page += [f"   ``{name}`` is ``{declaration}``.", ""] if declaration else []
         else:
             page += [f".. c:function:: {declaration}", ""]
         body = c_text(comment, known) if comment else ""
         page += ["   " + line if line else "" for line in body.splitlines()] + [""]
     (generated.parent / "reference" / "c.rst").write_text("\n".join(page))
-    return len(entries)
 
 
 def python_reference(package_root, stage):
