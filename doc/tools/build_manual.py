@@ -64,17 +64,20 @@ def octave_help_html(m_file, work):
     html = Path(work) / "help.html"
     subprocess.run(["makeinfo", "--html", "--no-split", "--no-headers", "--disable-encoding",
                     "-o", str(html), str(texi)], check=True, capture_output=True)
-    text = html.read_text()
-    body = re.search(r'<dl class="def">.*</dl>', text, re.S)
+    text = html.read_text(encoding="utf-8")
+    # Texinfo 6 writes <dl class="def">, Texinfo 7 <dl class="first-deftypefn">.
+    body = re.search(r'<dl class="[^"]*def[^"]*">.*</dl>', text, re.S)
     if not body:
         sys.exit(f"makeinfo wrote no definition for {m_file}")
     body = body.group(0)
-    body = re.sub(r"<a href='#[^']*' class='copiable-anchor'>.*?</a>", "", body)
-    body = re.sub(r'<span class="category">: </span>', "", body)
+    # The anchor links, the empty category and the index ids of a page of its own.
+    body = re.sub(r"<a\b[^>]*copiable[^>]*>.*?</a>", "", body, flags=re.S)
+    body = re.sub(r"<span class=.category[^>]*>: </span>", "", body)
     body = re.sub(r' id="index-[^"]*"', "", body)
-    for entity, typed in (("&rsquo;", "'"), ("&lsquo;", "`"), ("&rdquo;", "''"),
-                          ("&ldquo;", "``")):
-        body = body.replace(entity, typed)
+    for typographic, typed in (("&rsquo;", "'"), ("&lsquo;", "`"), ("&rdquo;", "''"),
+                               ("&ldquo;", "``"), ("\u2019", "'"), ("\u2018", "`"),
+                               ("\u201d", "''"), ("\u201c", "``")):
+        body = body.replace(typographic, typed)
     return '<div class="octave-help">\n' + body + "\n</div>\n"
 
 
