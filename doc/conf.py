@@ -16,8 +16,15 @@ autodoc_member_order = "bysource"
 autodoc_typehints = "none"
 napoleon_google_docstring = False
 napoleon_numpy_docstring = True
-# The examples in the pages run against the same package (sphinx-build -b doctest).
-doctest_global_setup = "import numpy as np"
+# The examples in the pages run against the same package (sphinx-build -b doctest); those of
+# dask arrays where dask is there.
+doctest_global_setup = """
+import numpy as np
+try:
+    import dask
+except ImportError:
+    dask = None
+"""
 
 master_doc = "index"
 exclude_patterns = ["tools", "tests", "examples", "layout.md", "CMakeLists.txt"]
