@@ -57,7 +57,11 @@ set(RELEASE_FILES)
 set(RELEASE_MANIFESTS)
 include(OctavePackage)
 include(MatlabZip)
+include(ManualZip)
 set(all_release_files ${RELEASE_FILES})
+if(MANUAL_ZIP_WRITTEN)
+  list(APPEND all_release_files ${MANUAL_ZIP})
+endif()
 # The Python package's sdist and the wheel built from it (release/python_release.sh, named apart
 # from the Octave package), written by the target release alone: the wheel builds the extension
 # once more, as pip does, against NumPy 2's headers (python/CMakeLists.txt finds them), and is
@@ -106,3 +110,7 @@ endif()
 add_custom_target(release COMMAND ${CMAKE_COMMAND} -E echo "SHA-256 of the release files:"
                   COMMAND sha256sum ${all_release_files} ${index_entry}
                   DEPENDS ${all_release_files} VERBATIM)
+if(MANUAL_ZIP_WRITTEN)
+  # The manual is built in its own folder (doc/), and its zip from it.
+  add_dependencies(release manual)
+endif()

@@ -128,13 +128,16 @@ set_package_groups() {
     python3-build python3-distributed mypy)
   # The cross compilers of the Windows modules, and what packs the release files.
   windows_packages=(g++-mingw-w64-i686 g++-mingw-w64-x86-64)
-  release_packages=("${windows_packages[@]}" zip texinfo)
+  # The manual (doc/) is a release file: Sphinx and makeinfo write it, and its tests open its
+  # pages in a headless Chromium.
+  manual_packages=(python3-sphinx texinfo)
+  release_packages=("${windows_packages[@]}" zip "${manual_packages[@]}")
   # Octave draws the demos' figures without a display through gnuplot, with these fonts.
   figure_packages=(gnuplot-nox fonts-dejavu-core fonts-freefont-otf)
   # What the tests of this system's own tools need (the sanitizers and fuzzers' clang with its
   # runtime among them).
   system_test_packages=("${development_packages[@]}" "${release_packages[@]}" clang libclang-rt-dev
-    valgrind unzip clang-format gfortran "${figure_packages[@]}")
+    valgrind unzip clang-format gfortran chromium "${figure_packages[@]}")
   # wine, which runs the Windows modules in the tests, is not in testing today (forky): there the
   # modules are built and their tables checked, and they run on the stable releases.
   wine_packages=(wine wine32:i386 wine64)
@@ -144,7 +147,7 @@ set_package_groups() {
   # What makes the Debian trees of other releases (scripts/debian_tree.sh) and copies the
   # sources into them.
   tree_packages=(debootstrap git)
-  package_groups=(build_packages development_packages windows_packages release_packages
+  package_groups=(build_packages development_packages windows_packages manual_packages release_packages
     figure_packages system_test_packages wine_packages other_processor_packages tree_packages)
 }
 

@@ -1,4 +1,4 @@
-// What legendre's help (and the README) states of the calls it refuses is what its checks say:
+// What legendre's help (and the manual) states of the calls it refuses is what its checks say:
 // the range of the degree and the most points, in the words of the messages that refuse them.
 #include <math.h>
 
@@ -23,12 +23,12 @@ TEST(HelpText, StatesTheRangeOfTheDegreeAsItsMessage) {
   EXPECT_NE(help.find(std::string(fault.identifier) + " (N " + rule[1].str() + ")"),
             std::string::npos)
       << "the help does not say of " << fault.identifier << " that N " << rule[1];
-  // The README gives the range as the hosts' of the Python package.
+  // The manual's page on installing gives the range as the hosts' of the Python package.
   std::smatch range;
   ASSERT_TRUE(std::regex_search(message, range, std::regex(R"(finite with ([^;]*);)"))) << message;
-  EXPECT_NE(help_texts::contents_of("README.md").find("range (`" + range[1].str() + "`)"),
+  EXPECT_NE(help_texts::contents_of("doc/installing.rst").find("range (`" + range[1].str() + "`)"),
             std::string::npos)
-      << "the README does not give the degree's range as " << range[1];
+      << "doc/installing.rst does not give the degree's range as " << range[1];
 }
 
 TEST(HelpText, StatesTheMostPointsAsItsMessage) {

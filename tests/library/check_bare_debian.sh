@@ -2,20 +2,21 @@
 # The C library alone on a bare machine, as a new user's is: a Debian 12 tree made by debootstrap
 # --variant=minbase with build-essential and cmake and nothing else (Debian's packages, from the
 # mirror this machine's apt takes its own from), kept in TREE_DIR and reused by the next run. In
-# it a fresh copy of the sources configures, builds and installs the library by the README's
-# commands (its C library section's), the configure saying in a line that the tests are left out,
-# and the installed C example builds and runs against the installed library once ldconfig, as
-# the README says, has seen it.
+# it a fresh copy of the sources configures, builds and installs the library by the manual's
+# commands (the C library's section of its page on installing, doc/installing.rst), the
+# configure saying in a line that the tests are left out, and the installed C example builds and
+# runs against the installed library once ldconfig, as the manual says, has seen it.
 # Usage: check_bare_debian.sh SOURCE_DIR TREE_DIR (as root)
 set -euo pipefail
 # shellcheck source=../support/fail.sh
 source "$(dirname "$0")/../support/fail.sh"
 source=$1 tree=$2
-# The library's commands, as the README gives them.
-commands=$(awk '/^## / { inside = /`liblegendremodes`/ } inside && /^    cmake / { sub(/^ +/, ""); print }' \
-  "$source/README.md")
+# The library's commands, as the manual gives them: the section whose title (the line above an
+# underline) names the library.
+commands=$(awk '/^[-=~^]+$/ && previous != "" { inside = previous ~ /`liblegendremodes`/ }
+  inside && /^    cmake / { sub(/^ +/, ""); print } { previous = $0 }' "$source/doc/installing.rst")
 [ "$(wc -l <<<"$commands")" -ge 3 ] ||
-  fail "the README's C library section gives no configure, build and install commands: $commands"
+  fail "the manual's C library section gives no configure, build and install commands: $commands"
 mirror=$( (sed -n 's/^URIs: *\([^ ]*\).*/\1/p' /etc/apt/sources.list.d/*.sources 2>/dev/null
   sed -n 's/^deb \(\[[^]]*\] \)\{0,1\}\([^ ]*\) .*/\2/p' /etc/apt/sources.list 2>/dev/null) |
   grep -m 1 '/debian/\{0,1\}$' || true)
@@ -56,5 +57,5 @@ unshare --mount --propagation private -- /bin/sh -c '
   cc -std=c99 -Wall -Wextra -Werror -pedantic /usr/local/share/doc/legendremodes/example.c \
     -I/usr/local/include -L/usr/local/lib -llegendremodes -o /tmp/example
   /tmp/example' sh "$commands" || fail "the library does not build, install or run on a bare Debian 12"
-echo "the library configures, builds and installs by the README's commands on a bare Debian 12," \
+echo "the library configures, builds and installs by the manual's commands on a bare Debian 12," \
   "and the installed example runs"

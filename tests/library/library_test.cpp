@@ -223,7 +223,7 @@ TEST(Library, EveryStatusHasItsOwnText) {
 
 // The text of LM_BAD_DEGREE states the degrees the library serves, those the hosts' check of a
 // degree takes: its least is served and one less refused, its largest too, and its power of two
-// is the number it gives beside it; the header and the README state the same.
+// is the number it gives beside it; the header and the manual's page on installing state the same.
 TEST(Library, TheDegreeStatusStatesTheDegreesServed) {
   const std::string text = lm_status_text(LM_BAD_DEGREE);
   std::smatch stated;
@@ -238,10 +238,10 @@ TEST(Library, TheDegreeStatusStatesTheDegreesServed) {
                                        {largest, LM_SUCCESS},
                                        {largest + 1, LM_BAD_DEGREE}})
     EXPECT_EQ(lm_legendre(&x, 0, static_cast<int>(degree), nullptr), status) << degree;
-  // The header's templates and the README say the same of the degrees they refuse.
+  // The header's templates and the manual say the same of the degrees they refuse.
   const std::regex refused(R"(degree below (-?\d+) or above 2\^(\d+) - (\d+))");
   for (const char* file :
-       {"bindings/c/legendremodes.h.in", "bindings/c/legendre.h.in", "README.md"}) {
+       {"bindings/c/legendremodes.h.in", "bindings/c/legendre.h.in", "doc/installing.rst"}) {
     const std::string said = help_texts::contents_of(file);
     int statements = 0;
     for (auto it = std::sregex_iterator(said.begin(), said.end(), refused);
