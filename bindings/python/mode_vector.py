@@ -127,17 +127,12 @@ def mode_vector_function(name, doc):
             # Neither sliced nor rechunked, which needs the sizes: apply_gufunc joins the
             # chunks of the core axis for each call, whose check then sees its length.
             taken, rechunk = values, True
-        # The outputs' types, and for chunks that are masked arrays (dask.array.ma, which give
-        # masked outputs) their kind too, as dask's meta.
-        if isinstance(getattr(values, "_meta", None), np.ma.MaskedArray):
-            metas = tuple(np.ma.masked_array(np.empty((0,) * output.ndim, output.dtype))
-                          for output in (made if result_type is not None else (made,)))
-            types = {"meta": metas if result_type is not None else metas[0]}
-        else:
-            types = {"output_dtypes": tuple(dtypes) if result_type is not None else dtypes[0]}
+        # (Chunks that are masked arrays, dask.array.ma's, give masked outputs, which dask
+        # sees in its own trial call on the input's meta.)
         mapped = dask.apply_gufunc(
             functools.partial(function, **passed) if passed else function, ufunc.signature,
-            taken, output_sizes=sizes, allow_rechunk=rechunk, **types,
+            taken, output_dtypes=tuple(dtypes) if result_type is not None else dtypes[0],
+            output_sizes=sizes, allow_rechunk=rechunk,
             **{key: keywords[key] for key in PLACING if key in keywords})
         return outputs(mapped)
 
