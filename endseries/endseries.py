@@ -108,6 +108,6 @@ endseries = mode_vector_function("endseries", """End-point series of a mode vect
     >>> u
     array([-1.06666666,  0.64      ])
     >>> ends = 2 * np.array([B[0] - D[1], B[0] - A[1]])
-    >>> bool(np.allclose(ends, u, rtol=0, atol=4 * np.finfo(float).eps))
+    >>> bool(np.allclose(ends, u, rtol=0, atol=4 * float(np.finfo(float).eps)))
     True
     """)
