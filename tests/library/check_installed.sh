@@ -12,7 +12,7 @@
 # - the installed example builds and runs;
 # - given gfortran, the installed Fortran module builds as Fortran 2003 with a Fortran consumer
 #   (consumer.f90), whose calls the Octave modules check too; optimized (-O2), so that the
-#   compiler takes the module's interfaces at their word.
+#   compiler takes the module's interfaces at their word; and alone as Fortran 2018.
 # Usage: check_installed.sh BUILD_DIR SOURCE_DIR SCRATCH_DIR OCTAVE_CLI OCTAVE_MODULE_DIR VERSION
 #        [GFORTRAN]
 set -euo pipefail
@@ -108,6 +108,8 @@ if [ -n "$gfortran" ]; then
     "$here/consumer.f90" $(pkg-config --libs legendremodes) -Wl,-rpath,"$libdir" -o "$scratch/f_consumer" ||
     fail "the Fortran module and its consumer do not build as Fortran 2003"
   "$scratch/f_consumer" >"$scratch/fortran.txt" || fail "the Fortran consumer fails"
+  "$gfortran" -std=f2018 -Wall -Wextra -Werror -pedantic -J "$scratch" -c "$includedir/legendremodes.f90" \
+    -o "$scratch/legendremodes_f2018.o" || fail "the Fortran module does not build as Fortran 2018"
   echo "the Fortran consumer: $(wc -l <"$scratch/fortran.txt") calls"
   reports+=("$scratch/fortran.txt")
 else
