@@ -52,7 +52,7 @@ endseries = mode_vector_function("endseries", """End-point series of a mode vect
     A generalized ufunc over the core axis, the last (or the one `axes` or `axis` names), of
     signature ``(n)->(8),(8),(8),(8)`` (also ``endseries.signature``): it broadcasts over the
     leading axes and reads any strides without a copy. A dask array gives dask arrays, mapped
-    over its chunks along the leading axes without computing anything until asked.
+    over its chunks along the leading axes without computing anything until asked. $KINDS
 
     Parameters
     ----------

@@ -46,6 +46,17 @@ AXES_EXAMPLE = """``axes=[{axes}]`` takes the vectors along the first axis and
         puts each row's coefficients there too."""
 
 
+# The paragraph of every module's docstring on the kinds of array it takes, where the docstring
+# says $KINDS.
+KINDS_PARAGRAPH = """Other kinds of array answer for themselves, as they do to NumPy's own ufuncs. A
+    masked array (numpy.ma, or dask.array.ma chunk by chunk) gives masked outputs: a vector
+    with a masked entry among those read masks all of its outputs, the others are those of the
+    data. Any other input that is no ndarray but defines ``__array_ufunc__`` (a duck array, an
+    xarray object) is handed to the generalized ufunc, which asks it (NEP 13): xarray refuses
+    generalized ufuncs and points to ``xarray.apply_ufunc``, through which the function keeps
+    the coordinates. A subclass of ndarray comes back as that subclass."""
+
+
 def keywords_paragraph(outputs, single_axis):
     """The paragraph on the keywords for a function of `outputs` returned outputs."""
     example = (SINGLE_AXIS_EXAMPLE if single_axis else
@@ -210,11 +221,13 @@ def mode_vector_function(name, doc):
 
     function.__name__ = function.__qualname__ = name
     function.__module__ = __package__
-    if doc.count("$KEYWORDS") != 1:
-        raise ValueError(f"the docstring of {name} must say $KEYWORDS once, where the "
-                         "paragraph on the keywords goes")
+    for mark, paragraph in (("$KEYWORDS", "the keywords"), ("$KINDS", "the kinds of array")):
+        if doc.count(mark) != 1:
+            raise ValueError(f"the docstring of {name} must say {mark} once, where the "
+                             f"paragraph on {paragraph} goes")
     function.__doc__ = doc.replace(
-        "$KEYWORDS", keywords_paragraph(returned.count("("), single_axis))
+        "$KEYWORDS", keywords_paragraph(returned.count("("), single_axis)).replace(
+        "$KINDS", KINDS_PARAGRAPH)
     argument = getattr(_extension, f"{name}_input")
     function.__signature__ = inspect.Signature(
         [inspect.Parameter(argument, inspect.Parameter.POSITIONAL_ONLY),
