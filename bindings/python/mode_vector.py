@@ -48,10 +48,10 @@ AXES_EXAMPLE = """``axes=[{axes}]`` takes the vectors along the first axis and
 
 # The paragraph of every module's docstring on the kinds of array it takes, where the docstring
 # says $KINDS.
-KINDS_PARAGRAPH = """Other kinds of array answer for themselves, as they do to NumPy's own ufuncs. A
-    masked array (numpy.ma, or dask.array.ma chunk by chunk) gives masked outputs: a vector
-    with a masked entry among those read masks all of its outputs, the others are those of the
-    data. Any other input that is no ndarray but defines ``__array_ufunc__`` (a duck array, an
+KINDS_PARAGRAPH = """Other kinds of array answer for themselves, as they do to NumPy's own
+    ufuncs. A masked array (numpy.ma, or dask.array.ma chunk by chunk) gives masked outputs: a
+    vector with a masked entry among those read masks all of its outputs, the others are those
+    of the data. Any other input that is no ndarray but defines ``__array_ufunc__`` (a duck array, an
     xarray object) is handed to the generalized ufunc, which asks it (NEP 13): xarray refuses
     generalized ufuncs and points to ``xarray.apply_ufunc``, through which the function keeps
     the coordinates. A subclass of ndarray comes back as that subclass."""

@@ -13,7 +13,7 @@ needed_by() { readelf -d "$1" | sed -n 's/.*Shared library: \[\(.*\)\].*/\1/p'; 
 needed=$(needed_by "$shared")
 [ -n "$needed" ] || fail "$shared needs no library at all: readelf -d says $(readelf -d "$shared")"
 extra=$(grep -Ev "$plain_c" <<<"$needed" || true)
-[ -z "$extra" ] || fail "$shared needs more than the C library and libm:" $extra
+[ -z "$extra" ] || fail "$shared needs more than the C library and libm:" "$(tr "\n" " " <<<"$extra")"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 # The archive is one object: a program that calls one of its functions links all of its code.
@@ -24,5 +24,5 @@ cc -std=c99 -Wall -Wextra -Werror -I"$(dirname "$header")" "$scratch/program.c" 
   fail "a C program does not link the static archive with libm alone: $(cat "$scratch/link.log")"
 "$scratch/program" >/dev/null || fail "the C program of the static archive does not run"
 extra=$(needed_by "$scratch/program" | grep -Ev "$plain_c" || true)
-[ -z "$extra" ] || fail "the C program of the static archive needs more than the C library and libm:" $extra
+[ -z "$extra" ] || fail "the C program of the static archive needs more than the C library and libm:" "$(tr "\n" " " <<<"$extra")"
 echo "the shared library needs $(tr '\n' ' ' <<<"$needed")alone; the static archive links from C with libm"
