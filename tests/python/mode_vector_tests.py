@@ -479,12 +479,11 @@ def mode_vector_gufunc_tests(module):
             computed = []
 
             def chunk(block):
-                computed.append(block.shape)
+                if block.size:  # not dask's look at its type
+                    computed.append(block.shape)
                 return block
 
-            lazy = da.from_array(values, chunks=(3, -1)).map_blocks(chunk, dtype=values.dtype,
-                                                                    meta=np.empty((0, 0)))
-            computed.clear()
+            lazy = da.from_array(values, chunks=(3, -1)).map_blocks(chunk, dtype=values.dtype)
             coords = {"time": np.arange(6) * 10.0}
             array = xr.DataArray(lazy, dims=("time", "mode"), coords=coords)
             with pytest.raises(NotImplementedError, match="apply_ufunc"):
