@@ -84,12 +84,28 @@ class SourceDistribution(sdist):
                                                    | set(source_files())))
 
 
+# An editable install (pip install -e): the package is assembled by the build from several
+# folders (bindings/python, each module's), so no folder of the sources is the package. The
+# build goes into a CMake folder that stays, EDITABLE_BUILD, and Python is pointed at the
+# package it assembles there (a .pth file of that folder): after an edit, `cmake --build
+# build/setuptools/editable --target python_package` (or the same pip command) brings it up
+# to date, the extension rebuilt where its sources changed.
+EDITABLE_BUILD = ROOT / "build" / "setuptools" / "editable"
+EDITABLE_PACKAGE_ROOT = EDITABLE_BUILD / "python" / "package"
+EDITABLE = "editable_wheel" in sys.argv[1:2]
+
+
 class CMakeBuild(build_ext):
     """Configures the project with everything but the Python package off, builds its target
-    python_package and takes the package folder it assembles."""
+    python_package and takes the package folder it assembles (where it is, for an editable
+    install)."""
+
+    def copy_extensions_to_source(self):
+        if not EDITABLE:
+            super().copy_extensions_to_source()
 
     def build_extension(self, ext):
-        build = Path(self.build_temp).resolve() / "cmake"
+        build = EDITABLE_BUILD if EDITABLE else Path(self.build_temp).resolve() / "cmake"
         target = Path(self.get_ext_fullpath(ext.name)).resolve().parent
         # The build's own paths out of what it writes, so that the same sources give the same
         # bytes wherever they are built.
@@ -121,6 +137,8 @@ class CMakeBuild(build_ext):
         if not (package / Path(self.get_ext_filename(ext.name)).name).is_file():
             sys.exit(f"the build made no {self.get_ext_filename(ext.name)} in {package}: is "
                      "NumPy installed for this Python, with Python's headers (python3-dev)?")
+        if EDITABLE:
+            return
         target.mkdir(parents=True, exist_ok=True)
         for file in sorted(package.iterdir()):
             if file.is_file():
@@ -134,6 +152,9 @@ setup(
     ext_modules=[Extension(f"{NAME}._{NAME}", sources=[])],
     cmdclass={"build_ext": CMakeBuild, "sdist": SourceDistribution},
     zip_safe=False,
+    # For an editable install, the folder of the package the build assembles, which setuptools
+    # then names in a .pth file.
+    package_dir={"": str(EDITABLE_PACKAGE_ROOT.relative_to(ROOT))} if EDITABLE else {},
     # setuptools' own build folder inside the project's usual one, apart from a CMake build there.
     options={"build": {"build_base": "build/setuptools"}},
 )

@@ -36,7 +36,7 @@ endresid = mode_vector_function("endresid", """Truncation-error measure of the e
     and reads any strides without a copy; a dask array gives a dask array, mapped over its
     chunks without computing anything until asked, and
     ``dask.array.apply_gufunc(endresid, endresid.signature, q, output_dtypes=float)`` does
-    the same.
+    the same. $KINDS
 
     Parameters
     ----------
@@ -78,6 +78,6 @@ endresid = mode_vector_function("endresid", """Truncation-error measure of the e
 
     >>> r = np.array([[0.5], [0.25]])
     >>> E = endresid(r ** np.arange(16))
-    >>> E.shape, bool(E[1] < E[0])
+    >>> E.shape, bool(np.all(np.diff(E) < 0))
     ((2,), True)
     """)

@@ -52,7 +52,7 @@ endseries = mode_vector_function("endseries", """End-point series of a mode vect
     A generalized ufunc over the core axis, the last (or the one `axes` or `axis` names), of
     signature ``(n)->(8),(8),(8),(8)`` (also ``endseries.signature``): it broadcasts over the
     leading axes and reads any strides without a copy. A dask array gives dask arrays, mapped
-    over its chunks along the leading axes without computing anything until asked.
+    over its chunks along the leading axes without computing anything until asked. $KINDS
 
     Parameters
     ----------
@@ -108,6 +108,6 @@ endseries = mode_vector_function("endseries", """End-point series of a mode vect
     >>> u
     array([-1.06666666,  0.64      ])
     >>> ends = 2 * np.array([B[0] - D[1], B[0] - A[1]])
-    >>> bool(np.allclose(ends, u, rtol=0, atol=4 * np.finfo(float).eps))
+    >>> bool(np.allclose(ends, u, rtol=0, atol=4 * float(np.finfo(float).eps)))
     True
     """)

@@ -18,8 +18,11 @@ def legendre(x, N, *, out=None):
     ----------
     x : array_like
         The points, of any shape and strides, usually in [0, 1]. Integers and float32 are cast
-        to float64 as NumPy casts them. Outside [0, 1] the values grow like |t|^k, and past
-        the largest double they are infinite; a NaN point gives a row of NaN after P_0 = 1.
+        to float64 as NumPy casts them. Outside [0, 1] the values grow like |t|^k. The first
+        degree whose recurrence passes the largest double is infinite, and so is the next
+        (an infinite point makes P_1 infinite); every degree after two infinite ones is NaN,
+        the recurrence then subtracting one infinity from another. A NaN point gives a row of
+        NaN after P_0 = 1. A masked point (numpy.ma, dask.array.ma) gives a masked row.
     N : int
         The largest degree, -2 < N < 2**31 - 1, as the hosts take it: N = -1 gives a table
         without columns.
@@ -32,9 +35,10 @@ def legendre(x, N, *, out=None):
     -------
     P : ndarray, shape np.shape(x) + (N + 1,)
         The table, degree last (`out` where given; a dask array for a dask array of points,
-        one chunk of the table a chunk of points). A new table is a view of an array laid
-        out degree first (each degree's values contiguous, as the table is filled), so
-        ``P[..., k]`` is contiguous.
+        one chunk of the table a chunk of points; a masked array for a masked one; of x's own
+        subclass of ndarray, as endseries and endresid keep it, where that subclass holds
+        the table's axes). A new table is a view of an array laid out degree first (each
+        degree's values contiguous, as the table is filled), so ``P[..., k]`` is contiguous.
 
     Raises
     ------
@@ -71,13 +75,38 @@ def legendre(x, N, *, out=None):
     >>> table
     array([[ 1. ,  0. , -0.5],
            [ 1. ,  1. ,  1. ]], dtype=float32)
+
+    Past the largest double, two infinite degrees and then NaN:
+
+    >>> legendre([1e300], 5)
+    array([[1.e+000, 2.e+300,     inf,     inf,     nan,     nan]])
     """
-    if type(x) is not np.ndarray:
-        dask = dask_array_module(x)
-        if dask is not None:
-            no_out_for("legendre", out)
-            # Checked in the hosts' words at once, on points of the same type.
-            columns = _extension.legendre(np.zeros(0, x.dtype), N, None).shape[-1]
-            return x.map_blocks(legendre, N, chunks=x.chunks + ((columns,),), new_axis=x.ndim,
-                                dtype=np.float64, meta=np.empty((0,) * (x.ndim + 1)))
-    return _extension.legendre(x, N, out)
+    if type(x) is np.ndarray:
+        return _extension.legendre(x, N, out)
+    dask = dask_array_module(x)
+    if dask is not None:
+        no_out_for("legendre", out)
+        # Checked in the hosts' words at once, on points of the same type.
+        columns = _extension.legendre(np.zeros(0, x.dtype), N, None).shape[-1]
+        # Chunks that are masked arrays (dask.array.ma) give masked tables.
+        kind = np.ma.masked_array if isinstance(x._meta, np.ma.MaskedArray) else np.asarray
+        return x.map_blocks(legendre, N, chunks=x.chunks + ((columns,),), new_axis=x.ndim,
+                            dtype=np.float64, meta=kind(np.empty((0,) * (x.ndim + 1))))
+    if isinstance(x, np.ma.MaskedArray):
+        # The table of the data under the mask, each masked point's row masked.
+        table = legendre(np.ma.getdata(x), N, out=None if out is None else np.ma.getdata(out))
+        mask = np.broadcast_to(np.ma.getmaskarray(x)[..., np.newaxis], table.shape)
+        if out is None:
+            return np.ma.masked_array(table, mask=mask)
+        if isinstance(out, np.ma.MaskedArray):
+            out.mask = mask
+        return out
+    table = _extension.legendre(x, N, out)
+    if out is None and isinstance(x, np.ndarray):
+        # Not where the subclass does not hold the table's axes (numpy.matrix, of two alone).
+        try:
+            view = table.view(type(x))
+        except ValueError:
+            return table
+        return view if view.shape == table.shape else table
+    return table

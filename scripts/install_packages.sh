@@ -125,7 +125,7 @@ set_package_groups() {
   # What the tests, the benchmarks and the Python package need besides.
   development_packages=(libgtest-dev libbenchmark-dev python3-numpy python3-scipy python3-dask
     python3-pytest python3-pip git python3-venv python3-dev python3-setuptools python3-wheel
-    python3-build python3-distributed mypy)
+    python3-build python3-distributed python3-xarray mypy)
   # The cross compilers of the Windows modules, and what packs the release files.
   windows_packages=(g++-mingw-w64-i686 g++-mingw-w64-x86-64)
   # The manual (doc/) is a release file: Sphinx and makeinfo write it, and its tests open its

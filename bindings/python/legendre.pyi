@@ -1,5 +1,7 @@
 
 @overload
+def legendre(x: _DaskArray, N: SupportsIndex, *, out: None = ...) -> _DaskArray: ...
+@overload
 def legendre(x: npt.ArrayLike, N: SupportsIndex, *, out: None = ...) -> _Doubles: ...
 @overload
 def legendre(

@@ -439,3 +439,54 @@ with pytest.warns(RuntimeWarning, match="overflow"):
 assert np.isinf(out[:, -1]).all() and (out[:, 0] == 1).all()
 """
     subprocess.run([sys.executable, "-c", script], check=True, timeout=120)
+
+
+def test_a_dask_array_of_unknown_chunk_sizes_stays_lazy(library):
+    """After boolean indexing dask knows the number of points of no chunk: the table is lazy,
+    of as many unknown sizes, and gives the library's bits."""
+    da = pytest.importorskip("dask.array")
+    x = point_values((20,), 34)
+    chunked = da.from_array(x, chunks=6)
+    lazy = legendremodes.legendre(chunked[chunked > 0.5], 4)
+    assert isinstance(lazy, da.Array) and math.isnan(lazy.shape[0])
+    assert_same_bits(lazy.compute(), library_legendre(library, x[x > 0.5], 4))
+
+
+@pytest.mark.parametrize("kind", ["numpy.ma", "dask.array.ma"])
+def test_a_masked_point_masks_its_row(kind, library):
+    """The rest of the table is bitwise the data's, unmasked; into a masked out= too."""
+    x = point_values((3, 4), 35)
+    mask = np.zeros(x.shape, bool)
+    mask[0, 1] = mask[2, 3] = True
+    want = library_legendre(library, x, 5)
+    if kind == "dask.array.ma":
+        da = pytest.importorskip("dask.array")
+        given = da.ma.masked_array(da.from_array(x, chunks=2), mask=da.from_array(mask, chunks=2))
+        lazy = legendremodes.legendre(given, 5)
+        assert isinstance(lazy._meta, np.ma.MaskedArray)
+        tables = [lazy.compute()]
+    else:
+        given = np.ma.masked_array(x, mask=mask)
+        out = np.ma.masked_array(np.zeros(x.shape + (6,)))
+        assert legendremodes.legendre(given, 5, out=out) is out
+        tables = [legendremodes.legendre(given, 5), out]
+    for table in tables:
+        assert isinstance(table, np.ma.MaskedArray) and table.shape == want.shape
+        assert (np.ma.getmaskarray(table) == mask[..., np.newaxis]).all()
+        assert_same_bits(table.data[~mask], want[~mask])
+
+
+class SubclassOfArray(np.ndarray):
+    """An array type of a user's own, which endseries and endresid keep too."""
+
+
+@pytest.mark.filterwarnings("ignore:the matrix subclass:PendingDeprecationWarning")
+def test_a_subclass_comes_back_of_its_own_type(library):
+    """As from endseries and endresid; not numpy.matrix, which cannot hold a table's axes."""
+    x = point_values((2, 3), 36)
+    table = legendremodes.legendre(x.view(SubclassOfArray), 3)
+    assert type(table) is SubclassOfArray
+    assert_same_bits(np.asarray(table), library_legendre(library, x, 3))
+    # (A matrix of one row: as a view, matrix would drop the table's axis of one point.)
+    table = legendremodes.legendre(np.asmatrix(x[:1]), 3)
+    assert type(table) is np.ndarray and table.shape == (1, 3, 4)

@@ -5,13 +5,14 @@
 #   (liblegendremodes.so.MAJOR), from the installed tree;
 # - pkg-config, the CMake package, the header's macros and lm_version() state the build's version;
 # - the header compiles as C89 and as C++98 (and C99 and C++20 in the consumers);
-# - the consumer program (consumer.c), built as C99 through pkg-config, as C99 in a CMake project
-#   of C alone with the static library, and as C++ through find_package, prints the same, and
-#   GNU Octave's modules give the same bits;
+# - the consumer program (consumer.c), built as C99 through pkg-config (with the shared library,
+#   and with the static one from pkg-config --static), as C99 in a CMake project of C alone with
+#   the static library, and as C++ through find_package, prints the same, and GNU Octave's
+#   modules give the same bits; the static library's C programs need no C++ runtime;
 # - the installed example builds and runs;
 # - given gfortran, the installed Fortran module builds as Fortran 2003 with a Fortran consumer
 #   (consumer.f90), whose calls the Octave modules check too; optimized (-O2), so that the
-#   compiler takes the module's interfaces at their word.
+#   compiler takes the module's interfaces at their word; and alone as Fortran 2018.
 # Usage: check_installed.sh BUILD_DIR SOURCE_DIR SCRATCH_DIR OCTAVE_CLI OCTAVE_MODULE_DIR VERSION
 #        [GFORTRAN]
 set -euo pipefail
@@ -50,13 +51,22 @@ soname=liblegendremodes.so.$major
 # shellcheck disable=SC2046 # one word a flag
 cc -std=c99 -Wall -Wextra -Werror -pedantic "$here/consumer.c" $(pkg-config --cflags --libs legendremodes) \
   -Wl,-rpath,"$libdir" -o "$scratch/c_consumer"
+# The static archive through pkg-config --static (-l:<file> makes the linker take the archive
+# over the shared library beside it): Libs.private is all a C program needs besides. Every
+# library named is recorded as needed (--no-as-needed), so that one named in vain shows below.
+# shellcheck disable=SC2046 # one word a flag
+cc -std=c99 -Wall -Wextra -Werror -pedantic "$here/consumer.c" $(pkg-config --cflags legendremodes) -Wl,--no-as-needed \
+  $(pkg-config --static --libs legendremodes | sed 's/-llegendremodes\b/-l:liblegendremodes.a/') \
+  -o "$scratch/c_pkgconfig_static" >"$scratch/c_pkgconfig_static.log" 2>&1 ||
+  { tail -n 20 "$scratch/c_pkgconfig_static.log"; fail "pkg-config --static does not link the static library from C"; }
 cmake -S "$here/consumers/cxx" -B "$scratch/cxx" -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$scratch/cxx" >/dev/null
 cmake -S "$here/consumers/c_static" -B "$scratch/c_static" -DCMAKE_PREFIX_PATH="$prefix" \
   -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$scratch/c_static" >"$scratch/c_static.log" 2>&1 ||
   { tail -n 20 "$scratch/c_static.log"; fail "a C project does not link the static library"; }
-for program in "$scratch/c_consumer" "$scratch/cxx/consumer" "$scratch/c_static/consumer"; do
+for program in "$scratch/c_consumer" "$scratch/cxx/consumer" "$scratch/c_static/consumer" \
+  "$scratch/c_pkgconfig_static"; do
   [ "$("$program" --version)" = "$version" ] || fail "$program is not of version $version"
 done
 "$scratch/c_consumer" >"$scratch/c.txt"
@@ -64,14 +74,19 @@ done
 "$scratch/c_static/consumer" >"$scratch/c_static.txt"
 cmp "$scratch/c.txt" "$scratch/cxx.txt" || fail "the C and C++ consumers differ"
 cmp "$scratch/c.txt" "$scratch/c_static.txt" || fail "the consumers of the shared and the static library differ"
+"$scratch/c_pkgconfig_static" | cmp - "$scratch/c.txt" ||
+  fail "the consumer of the static library through pkg-config differs"
 for program in "$scratch/c_consumer" "$scratch/cxx/consumer"; do
   needed=$(readelf -d "$program" | sed -n 's/.*Shared library: \[\(liblegendremodes[^]]*\)\].*/\1/p')
   [ "$needed" = "$soname" ] || fail "$program needs ${needed:-no liblegendremodes}, not $soname"
   [ "$(ldd "$program" | awk -v name="$soname" '$1 == name { print $3 }')" = "$libdir/$soname" ] ||
     fail "$program does not run with the installed library: $(ldd "$program")"
 done
-! readelf -d "$scratch/c_static/consumer" | grep -q 'Shared library: \[liblegendremodes' ||
-  fail "the static library's consumer needs the shared one"
+# The static library's C consumers need neither the shared library nor the C++ runtime.
+for program in "$scratch/c_static/consumer" "$scratch/c_pkgconfig_static"; do
+  ! readelf -d "$program" | grep -Eq 'Shared library: \[(liblegendremodes|libstdc\+\+)' ||
+    fail "$program, a C program of the static library, needs: $(readelf -d "$program" | grep NEEDED)"
+done
 echo "C, C++ and static C consumers built against $prefix: $(wc -l <"$scratch/c.txt") calls, the same bits"
 
 # The header alone in the oldest languages it states.
@@ -93,6 +108,8 @@ if [ -n "$gfortran" ]; then
     "$here/consumer.f90" $(pkg-config --libs legendremodes) -Wl,-rpath,"$libdir" -o "$scratch/f_consumer" ||
     fail "the Fortran module and its consumer do not build as Fortran 2003"
   "$scratch/f_consumer" >"$scratch/fortran.txt" || fail "the Fortran consumer fails"
+  "$gfortran" -std=f2018 -Wall -Wextra -Werror -pedantic -J "$scratch" -c "$includedir/legendremodes.f90" \
+    -o "$scratch/legendremodes_f2018.o" || fail "the Fortran module does not build as Fortran 2018"
   echo "the Fortran consumer: $(wc -l <"$scratch/fortran.txt") calls"
   reports+=("$scratch/fortran.txt")
 else

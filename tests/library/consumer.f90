@@ -5,8 +5,9 @@
 !   endresid <16 entries> : <E>
 !   legendre <degree> <n> <points> : <table, column-major>
 ! and checks by itself, stopping with status 1 otherwise, that the batched and strided forms
-! give the values of the single calls, that the statuses are the library's, and that the
-! module, the header's and the library's versions agree.
+! (the Fortran wrappers over array sections among them) give the values of the single calls,
+! that the statuses are the library's, and that the module, the header's and the library's
+! versions agree.
 program consumer
   use, intrinsic :: iso_c_binding, only: c_char, c_double, c_f_pointer, c_int, c_int64_t, &
       c_intptr_t, c_null_char, c_ptr, c_size_t
@@ -18,6 +19,7 @@ program consumer
   real(c_double) :: p(LM_ENDSERIES_MODES), rows(LM_ENDSERIES_COEFFICIENTS, 4)
   real(c_double) :: q(LM_ENDRESID_MODES, vectors), e, measures(2 * vectors)
   real(c_double) :: many(LM_ENDSERIES_COEFFICIENTS, 4, vectors)
+  real(c_double) :: wide(2 * LM_ENDRESID_MODES, vectors), own_row(LM_ENDSERIES_COEFFICIENTS, 3)
   real(c_double) :: x(points), table(points, 0:30), strided(spread * points, 0:30)
   integer :: round, i, k, degree
 
@@ -54,6 +56,36 @@ program consumer
     call lm_endseries(q(:, k), rows(:, 1), rows(:, 2), rows(:, 3), rows(:, 4))
     call expect(all(same_bits(reshape(many(:, :, k), [size(rows)]), reshape(rows, [size(rows)]))), &
         'lm_endseries_many differs from lm_endseries')
+  end do
+  ! The wrappers over sections of steps, read and written where they lie (a packed copy, which
+  ! the parent's strides do not describe, would give other values): every other vector from
+  ! entries two apart, the measures last to first into every other place; the rows into
+  ! sections of one array, then with one row of its own (of other strides).
+  wide = -1
+  wide(1::2, :) = q
+  measures = -1
+  call lm_endresid_vectors(wide(1::2, vectors:1:-2), measures(1:5:2))
+  do k = 1, 3
+    call expect(same_bits(measures(2 * k - 1), lm_endresid(q(:, vectors + 2 - 2 * k))), &
+        'lm_endresid_vectors of a section differs from lm_endresid')
+  end do
+  call expect(all(same_bits(measures(2:6:2), -1.0_c_double)), &
+      'lm_endresid_vectors writes between the places of its section')
+  do round = 1, 2
+    many = -1
+    if (round == 1) then
+      call lm_endseries_vectors(wide(1::2, 1:vectors:2), many(:, 1, 1:3), many(:, 2, 1:3), &
+          many(:, 3, 1:3), many(:, 4, 1:3))
+    else
+      call lm_endseries_vectors(wide(1::2, 1:vectors:2), many(:, 1, 1:3), own_row, &
+          many(:, 3, 1:3), many(:, 4, 1:3))
+      many(:, 2, 1:3) = own_row
+    end if
+    do k = 1, 3
+      call lm_endseries(q(:, 2 * k - 1), rows(:, 1), rows(:, 2), rows(:, 3), rows(:, 4))
+      call expect(all(same_bits(reshape(many(:, :, k), [size(rows)]), reshape(rows, [size(rows)]))), &
+          'lm_endseries_vectors of a section differs from lm_endseries')
+    end do
   end do
 
   do round = 0, 3

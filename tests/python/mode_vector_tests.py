@@ -10,6 +10,7 @@ beside its own tests (its host calls, what its documentation says of it alone); 
 module, so that a module copied under a new name gets these tests from its copied test file."""
 import ctypes
 import inspect
+import math
 import pickle
 import pydoc
 import time
@@ -92,6 +93,39 @@ def outputs_of_dask(module, da, result):
 
 class SubclassOfArray(np.ndarray):
     """An array type of a user's own, which subok= keeps or drops."""
+
+
+class DuckArray:
+    """An array type of a user's own that is no ndarray but answers for ufuncs itself, as
+    NEP 13 lets it: it states its shape and type, converts itself where asked (so that a
+    function that converts its input instead of asking it still gets values), and records how
+    it was asked, answering with its own type around NumPy's outputs."""
+
+    def __init__(self, values):
+        self.values = np.asarray(values)
+        self.shape, self.dtype = self.values.shape, self.values.dtype
+        self.asked = []
+
+    def __array__(self, dtype=None, copy=None):
+        return self.values if dtype is None else self.values.astype(dtype)
+
+    def __array_ufunc__(self, ufunc, method, *inputs, **keywords):
+        self.asked.append((ufunc, method))
+        made = getattr(ufunc, method)(*(x.values if x is self else x for x in inputs),
+                                      **keywords)
+        return tuple(map(DuckArray, made)) if isinstance(made, tuple) else DuckArray(made)
+
+
+# Masks of a batch of three vectors, by name: where the masked entries lie against the `modes`
+# entries read, and which vectors' outputs they mask.
+def mask_cases(modes):
+    return {
+        "none masked": ({}, []),
+        "the first entry": ({0: 0}, [0]),
+        "the last entry read": ({2: modes - 1}, [2]),
+        "beyond those read": ({1: modes}, []),
+        "two entries of one vector": ({1: 3, 2: modes}, [1]),
+    }
 
 
 # Keyword cases (name, core axis, dtype of the vectors, keywords), the same for every module:
@@ -332,6 +366,141 @@ def mode_vector_gufunc_tests(module):
                                               [(2, 2, modes + 4), (2, 1, modes + 4)])
             for output, want in zip(got, reference(library, values[..., :modes]), strict=True):
                 assert_same_bits(output, want)
+
+        @pytest.mark.parametrize("unknown", ["leading", "core"])
+        def test_a_dask_array_of_unknown_chunk_sizes_stays_lazy(self, unknown, library):
+            """After boolean indexing dask knows the number of chunks but not their sizes,
+            along the vectors (the leading axis) or along the core axis itself: the outputs
+            are lazy, with the sizes unknown as dask states them, and give the library's bits;
+            vectors too short along an unknown core axis are refused when computed."""
+            da = pytest.importorskip("dask.array")
+            values = random_values(np.random.default_rng(23), (12, modes + 3))
+            chunked = da.from_array(values, chunks=(5, 7))
+            if unknown == "leading":
+                kept = values[:, 0] > 0
+                chunked, values = chunked[chunked[:, 0] > 0], values[kept]
+            else:
+                kept = np.arange(modes + 3) != 1
+                chunked, values = chunked[:, da.from_array(kept, chunks=7)], values[:, kept]
+            lazy = outputs_of_dask(module, da, call(chunked))
+            assert all(math.isnan(output.shape[0] if unknown == "leading" else 0) or
+                       output.shape[0] == 12 for output in lazy)
+            for output, want in zip(da.compute(*lazy), reference(library, values[:, :modes]),
+                                    strict=True):
+                assert_same_bits(output, want)
+            if unknown == "core":
+                short = da.from_array(values, chunks=(5, 7))
+                short = short[:, da.from_array(np.arange(values.shape[1]) < modes - 1,
+                                               chunks=7)]
+                lazy = outputs_of_dask(module, da, call(short))
+                with pytest.raises(ValueError) as raised:
+                    da.compute(*lazy)
+                assert str(raised.value).startswith(module.message_start)
+                assert f"it holds {modes - 1} along its last axis" in str(raised.value)
+
+        @pytest.mark.parametrize("kind", ["numpy.ma", "dask.array.ma"])
+        @pytest.mark.parametrize("case", list(mask_cases(modes)))
+        def test_a_masked_entry_read_masks_its_vectors_outputs(self, case, kind):
+            """A vector with a masked entry among those read gives masked outputs, all of
+            them; every other output is that of the data, bitwise, unmasked. The vectors along
+            the first axis, with each output's row there too (axes=), so that a mask
+            misplaced shows."""
+            places, masked_vectors = mask_cases(modes)[case]
+            values = random_values(np.random.default_rng(24), (modes + 2, 3))
+            mask = np.zeros(values.shape, bool)
+            for vector, entry in places.items():
+                mask[entry, vector] = True
+            axes = [(0,)] + [(0,) if own else () for own in module.outputs]
+            want = outputs_of(module, call(values, axes=axes))
+            given = np.ma.masked_array(values, mask=mask)
+            if kind == "dask.array.ma":
+                da = pytest.importorskip("dask.array")
+                given = da.ma.masked_array(da.from_array(values, chunks=(modes + 2, 2)),
+                                           mask=da.from_array(mask, chunks=(modes + 2, 2)))
+                lazy = outputs_of_dask(module, da, call(given, axes=axes))
+                assert all(isinstance(output._meta, np.ma.MaskedArray) for output in lazy)
+                got = da.compute(*lazy)
+            else:
+                got = outputs_of(module, call(given, axes=axes))
+            for output, expected in zip(got, want, strict=True):
+                assert isinstance(output, np.ma.MaskedArray)
+                assert output.shape == expected.shape
+                output_mask = np.ma.getmaskarray(output)
+                vectors_masked = output_mask.reshape(-1, 3).any(axis=0)
+                assert np.flatnonzero(vectors_masked).tolist() == masked_vectors
+                assert (output_mask == vectors_masked).all()  # the whole row, or none of it
+                assert_same_bits(np.ma.getdata(output)[..., ~vectors_masked],
+                                 expected[..., ~vectors_masked])
+
+        def test_a_masked_vector_masks_out_and_its_value(self):
+            """out= that is masked takes the mask; one masked vector gives numpy.ma.masked
+            where its output is a value, else rows masked whole."""
+            values = np.ma.masked_array(random_values(np.random.default_rng(25), (2, modes)))
+            values[1, modes - 1] = np.ma.masked
+            out = tuple(np.ma.masked_array(np.zeros((2,) + own)) for own in module.outputs)
+            call(values, out=out if module.result_type is not None else out[0])
+            for output, want in zip(out, outputs_of(module, call(values.data)), strict=True):
+                assert np.ma.getmaskarray(output).reshape(2, -1).all(axis=1).tolist() == [
+                    False, True]
+                assert_same_bits(output.data[0], want[0])
+            alone = outputs_of(module, call(values[1])) if module.result_type is not None else (
+                call(values[1]),)
+            for output in alone:
+                assert output is np.ma.masked or np.ma.getmaskarray(output).all()
+
+        def test_a_duck_array_decides_as_numpy_asks_it(self, library):
+            """An input that is no ndarray but defines __array_ufunc__ is handed to the
+            module's gufunc, which asks it (NEP 13): its own type comes back, with the
+            library's bits; where its shape and type say it is refused, it is refused in the
+            hosts' words without being asked."""
+            values = random_values(np.random.default_rng(26), (4, modes + 1))
+            duck = DuckArray(values)
+            result = call(duck)
+            assert duck.asked == [(module.ufunc, "__call__")]
+            made = tuple(result) if module.result_type is not None else (result,)
+            assert module.result_type is None or isinstance(result, module.result_type)
+            assert all(isinstance(output, DuckArray) for output in made)
+            for output, want in zip(made, reference(library, values[:, :modes]), strict=True):
+                assert_same_bits(output.values, want)
+            short = DuckArray(np.zeros((2, modes - 1)))
+            with pytest.raises(ValueError) as raised:
+                call(short)
+            assert str(raised.value).startswith(module.message_start)
+            assert f"it holds {modes - 1} along its last axis" in str(raised.value)
+            assert short.asked == []
+
+        def test_an_xarray_object_decides_and_apply_ufunc_keeps_its_coordinates(self, library):
+            """xarray answers a generalized ufunc itself, refusing it and naming
+            xarray.apply_ufunc, without computing a dask-backed array; through apply_ufunc the
+            function keeps the coordinates, lazily over dask, with the library's bits."""
+            xr = pytest.importorskip("xarray", reason="xarray (python3-xarray) not installed")
+            da = pytest.importorskip("dask.array")
+            values = random_values(np.random.default_rng(27), (6, modes + 1))
+            computed = []
+
+            def chunk(block):
+                if block.size:  # not dask's look at its type
+                    computed.append(block.shape)
+                return block
+
+            lazy = da.from_array(values, chunks=(3, -1)).map_blocks(chunk, dtype=values.dtype)
+            coords = {"time": np.arange(6) * 10.0}
+            array = xr.DataArray(lazy, dims=("time", "mode"), coords=coords)
+            with pytest.raises(NotImplementedError, match="apply_ufunc"):
+                call(array)
+            assert computed == []
+            sizes = {f"coefficient{k}": own[0] for k, own in enumerate(module.outputs) if own}
+            made = xr.apply_ufunc(
+                module.function, array, input_core_dims=[["mode"]],
+                output_core_dims=[[f"coefficient{k}"] if own else []
+                                  for k, own in enumerate(module.outputs)],
+                dask="parallelized", output_dtypes=[np.float64] * count,
+                dask_gufunc_kwargs={"output_sizes": sizes})
+            made = made if isinstance(made, tuple) else (made,)
+            assert computed == []
+            for output, want in zip(made, reference(library, values[:, :modes]), strict=True):
+                assert (output.coords["time"] == coords["time"]).all()
+                assert_same_bits(output.compute().values, want)
 
         def test_a_dask_array_takes_the_keywords(self):
             da = pytest.importorskip("dask.array")

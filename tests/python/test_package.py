@@ -1,5 +1,6 @@
 """The package as a whole: its version and functions from the build, their documentation and
 its examples, and where it was imported from."""
+import ast
 import doctest
 import inspect
 import os
@@ -7,6 +8,7 @@ import pydoc
 import re
 import subprocess
 import sys
+import warnings
 from pathlib import Path
 
 import numpy as np
@@ -89,6 +91,20 @@ def test_help_gives_each_function_its_own_summary():
         assert entry[call_end:].startswith(f"        {summary}.\n"), name
 
 
+def mypy_strict(folder, files):
+    """What mypy --strict says of the files in `folder`, with the interpreter's search path as
+    mypy's (the package's py.typed deciding that its types are read) and a cache of its own.
+    dask before 2023 lists no __all__, so that under --strict its names (dask.array.zeros) are
+    not exported: its modules are taken as re-exporting what they import."""
+    (folder / "mypy.ini").write_text("[mypy]\n[mypy-dask.*]\nimplicit_reexport = True\n")
+    checked = subprocess.run(
+        [sys.executable, "-m", "mypy", "--strict", "--config-file", "mypy.ini",
+         "--python-executable", sys.executable, "--cache-dir", str(folder / "cache"),
+         "--no-error-summary", "--show-error-codes", *files],
+        cwd=folder, capture_output=True, text=True)
+    return checked.stdout + checked.stderr
+
+
 # A user's file, typed as strictly as mypy checks: every result an array of doubles.
 TYPED_USE = """
 import numpy as np
@@ -125,17 +141,92 @@ def test_the_types_hold_under_mypy_strict(tmp_path):
     typed, mistyped = tmp_path / "typed_use.py", tmp_path / "mistyped_use.py"
     typed.write_text(TYPED_USE)
     mistyped.write_text(MISTYPED_USE)
-    # The interpreter's search path as mypy's, the package's py.typed deciding that its types
-    # are read; a cache of its own, outside the tree.
-    checked = subprocess.run(
-        [sys.executable, "-m", "mypy", "--strict", "--python-executable", sys.executable,
-         "--cache-dir", str(tmp_path / "cache"), "--no-error-summary", "--show-error-codes",
-         typed.name, mistyped.name], cwd=tmp_path, capture_output=True, text=True)
-    said = checked.stdout + checked.stderr
+    said = mypy_strict(tmp_path, [typed.name, mistyped.name])
     assert not [line for line in said.splitlines() if line.startswith(typed.name)], said
     faulty = {int(line.split(":")[1]) for line in said.splitlines()
               if line.startswith(mistyped.name + ":") and ": error:" in line}
     assert faulty == set(range(2, MISTYPED_USE.count("\n") + 1)), said
+
+
+def python_blocks(markdown):
+    """The Python examples of a Markdown text that use the package: its code blocks (indented
+    or fenced) that parse as Python and name one of its functions, each with the imports of
+    the examples before it, whose names it may use."""
+    blocks = re.findall(r"```(?:python|py)\n(.*?)```", markdown, re.DOTALL)
+    blocks += [re.sub(r"^    ", "", block, flags=re.MULTILINE)
+               for block in re.findall(r"(?:^\n)((?:(?:    .*)?\n)+)", markdown, re.MULTILINE)]
+    # (In the order of the text.)
+    blocks.sort(key=lambda block: markdown.find(block.strip().splitlines()[0] if block.strip()
+                                                else block))
+    examples, imports = [], []
+    for block in blocks:
+        try:
+            with warnings.catch_warnings():  # (a shell command's backslashes)
+                warnings.simplefilter("ignore")
+                tree = ast.parse(block)
+        except SyntaxError:
+            continue  # a shell command
+        if not any(isinstance(node, ast.Name) and node.id in MODULES for node in ast.walk(tree)):
+            continue
+        examples.append("\n".join(imports + [block]))
+        imports += [ast.unparse(node) for node in tree.body
+                    if isinstance(node, (ast.Import, ast.ImportFrom))]
+    return examples
+
+
+def test_the_examples_hold_under_mypy_strict(tmp_path):
+    """Every example of the package's documentation as a user's file under mypy --strict: the
+    functions' docstrings and the Python examples of the README and the manual. A dask array's
+    results are dask arrays to the checker too (rows.A.compute())."""
+    pytest.importorskip("dask.array")
+    files = []
+    for name in MODULES:
+        examples = doctest.DocTestParser().get_examples(getattr(legendremodes, name).__doc__)
+        files.append((f"docstring_{name}.py", "".join(e.source for e in examples)))
+    source = Path(__file__).resolve().parents[2]
+    documents = [path for path in [source / "README.md", source / "bindings/python/README.md",
+                                   *sorted(source.glob("doc/**/*.md"))] if path.is_file()]
+    if not documents:
+        pytest.skip(f"no README.md at {source}")
+    for document in documents:
+        for k, example in enumerate(python_blocks(document.read_text())):
+            files.append((f"{document.parent.name}_{document.stem.lower()}_{k}.py", example))
+    # The manual's pages: their doctests, each page's in order as one user's file.
+    for page in sorted(source.glob("doc/**/*.rst")):
+        examples = doctest.DocTestParser().get_examples(page.read_text())
+        if any(name in e.source for e in examples for name in MODULES):
+            files.append((f"manual_{page.stem}.py", "".join(e.source for e in examples)))
+    assert any(name.startswith("manual") and "dask" in text for name, text in files)
+    for name, text in files:
+        (tmp_path / name).write_text(text)
+    said = mypy_strict(tmp_path, [name for name, _ in files])
+    # (dask's own functions are not annotated: a call of one is the user's business under
+    # --strict, apply_gufunc in the README's example among them.)
+    untyped = re.compile(r'Call to untyped function "(\w+)"')
+    assert not [line for line in said.splitlines() if ": error:" in line and not (
+        (match := untyped.search(line)) and match.group(1) not in MODULES)], said
+
+
+def test_a_dask_array_is_typed_as_one(tmp_path):
+    """The types follow the input: dask arrays in, dask arrays out; arrays in, arrays out."""
+    pytest.importorskip("dask.array")
+    (tmp_path / "use.py").write_text("""import dask.array as da
+import numpy as np
+import numpy.typing as npt
+from legendremodes import endresid, endseries, legendre
+
+
+def use(p: da.Array, q: npt.NDArray[np.float64]) -> None:
+    lazy: da.Array = endseries(p).A
+    lazy = endresid(p)
+    lazy = legendre(p, 3)
+    eager: npt.NDArray[np.float64] = endseries(q).A
+    eager = legendre(q, 2)
+    wrong: npt.NDArray[np.float64] = endresid(p)
+""")
+    said = mypy_strict(tmp_path, ["use.py"])
+    faulty = {int(line.split(":")[1]) for line in said.splitlines() if ": error:" in line}
+    assert faulty == {13}, said
 
 
 def test_the_package_is_the_one_under_test():
