@@ -1,14 +1,16 @@
 // Times the Windows modules the way the host calls them: each module loaded with LoadLibrary
 // beside our stand-in libmx.dll and libmex.dll, each call's outputs created fresh by
 // mxCreateDoubleMatrix and freed after it, side by side with a trivial module of the same shape
-// built with the same toolchain, flags and link options. Rounds alternate which of the two goes
-// first and each gives one ratio; the report is the median and range of each over the rounds.
+// built with the same toolchain, flags and link options; and each batched function against the
+// loop of one-vector calls a host script writes without it. Rounds alternate which of the two
+// goes first and each gives one ratio; the report is the median and range of each over the rounds.
 // Usage, from the modules folder: wine module_timing.exe [rounds]
 #include <windows.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -104,11 +106,116 @@ Spread spread_of(std::vector<double> values) {
   return {median, values.front(), values.back()};
 }
 
+// Two ways timed in each round, which goes first alternating; each round gives one ratio,
+// first / second.
+struct Rounds {
+  std::vector<double> first, second, ratios;
+};
+
+template <class TimeFirst, class TimeSecond>
+Rounds alternate(int rounds, TimeFirst time_first, TimeSecond time_second) {
+  Rounds times;
+  for (int round = 0; round < rounds; ++round) {
+    double first, second;
+    if (round % 2 == 0) {
+      first = time_first();
+      second = time_second();
+    } else {
+      second = time_second();
+      first = time_first();
+    }
+    times.first.push_back(first);
+    times.second.push_back(second);
+    times.ratios.push_back(first / second);
+  }
+  return times;
+}
+
 substitute_host::Array random_row(std::size_t n, double scale, std::mt19937& random) {
   std::uniform_real_distribution<double> unit(0.0, 1.0);
   std::vector<double> values(n);
   for (double& v : values) v = scale * unit(random);
   return substitute_host::real_row(values);
+}
+
+// A batched function against the loop a host script writes without it, as
+// bench/octave_batched.m times it in Octave: one call of the one-vector function a row, the row
+// copied out of P as the host's P(i, :) does, each output row stored into row i of an n-row
+// matrix made beforehand (zeros(n, columns)); the constant output (endresid's k) is the last
+// call's.
+struct BatchCase {
+  std::string batched, single;
+  int nlhs;
+  std::size_t mode_columns;    // of P
+  std::size_t output_columns;  // of each output that has one row a vector
+  int constant_output;         // -1 for none
+};
+
+using Outputs = std::vector<substitute_host::Array>;
+
+Outputs batched_call(Gateway batched, const BatchCase& c, const mxArray* modes) {
+  std::vector<mxArray*> slots(c.nlhs, nullptr);
+  batched(c.nlhs, slots.data(), 1, &modes);
+  return Outputs(slots.begin(), slots.end());
+}
+
+Outputs loop_of_calls(Gateway single, const BatchCase& c, const mxArray* modes) {
+  const std::size_t vectors = substitute_host::rows_of(modes);
+  const double* entries = mxGetPr(modes);
+  Outputs results;
+  for (int s = 0; s < c.nlhs; ++s) {
+    const bool constant = s == c.constant_output;
+    results.emplace_back(
+        mxCreateDoubleMatrix(constant ? 1 : vectors, constant ? 1 : c.output_columns, mxREAL));
+  }
+  const substitute_host::Array first = substitute_host::real_scalar(0);
+  std::vector<mxArray*> slots(c.nlhs);
+  for (std::size_t i = 0; i < vectors; ++i) {
+    const substitute_host::Array row(mxCreateDoubleMatrix(1, c.mode_columns, mxREAL));
+    double* row_entries = mxGetPr(row.get());
+    for (std::size_t k = 0; k < c.mode_columns; ++k) row_entries[k] = entries[i + k * vectors];
+    const mxArray* inputs[] = {first.get(), row.get()};
+    std::fill(slots.begin(), slots.end(), nullptr);
+    single(c.nlhs, slots.data(), 2, inputs);
+    for (int s = 0; s < c.nlhs; ++s) {
+      const double* values = mxGetPr(slots[s]);
+      double* stored = mxGetPr(results[s].get());
+      if (s == c.constant_output) {
+        stored[0] = values[0];
+      } else {
+        for (std::size_t k = 0; k < c.output_columns; ++k) stored[i + k * vectors] = values[k];
+      }
+      substitute_host::ArrayDeleter()(slots[s]);
+    }
+  }
+  return results;
+}
+
+bool same_bits(const Outputs& ours, const Outputs& theirs) {
+  for (std::size_t s = 0; s < ours.size(); ++s) {
+    const std::vector<double> a = substitute_host::values_of(ours[s].get()),
+                              b = substitute_host::values_of(theirs[s].get());
+    if (a.size() != b.size() || std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) != 0)
+      return false;
+  }
+  return true;
+}
+
+// The time of one way over all of P; the way frees its outputs before it returns, as the host
+// frees them.
+template <class Way>
+double time_way(Way way) {
+  const double start = now_seconds();
+  way();
+  return now_seconds() - start;
+}
+
+substitute_host::Array standard_normal_matrix(std::size_t rows, std::size_t cols,
+                                              std::mt19937& random) {
+  std::normal_distribution<double> normal(0.0, 1.0);
+  std::vector<double> values(rows * cols);
+  for (double& v : values) v = normal(random);
+  return substitute_host::real_matrix(rows, cols, values);
 }
 
 }  // namespace
@@ -148,27 +255,40 @@ int main(int argc, char** argv) {
   for (const Case& c : cases) {
     const Gateway module = load(c.module), trivial = load(c.trivial);
     check_same_shapes(module, trivial, c);  // also a first call of each, untimed
-    std::vector<double> module_times, trivial_times, ratios;
-    for (int round = 0; round < rounds; ++round) {
-      double module_time, trivial_time;
-      if (round % 2 == 0) {
-        module_time = time_calls(module, c);
-        trivial_time = time_calls(trivial, c);
-      } else {
-        trivial_time = time_calls(trivial, c);
-        module_time = time_calls(module, c);
-      }
-      module_times.push_back(module_time);
-      trivial_times.push_back(trivial_time);
-      ratios.push_back(module_time / trivial_time);
-    }
-    const Spread m = spread_of(module_times), t = spread_of(trivial_times), r = spread_of(ratios);
+    const Rounds times = alternate(
+        rounds, [&] { return time_calls(module, c); }, [&] { return time_calls(trivial, c); });
+    const Spread m = spread_of(times.first), t = spread_of(times.second),
+                 r = spread_of(times.ratios);
     const double unit = m.median > 1e-3 ? 1e3 : 1e6;
     const char* unit_name = m.median > 1e-3 ? "ms" : "us";
     std::printf("%s: %s %.3g [%.3g, %.3g] %s, %s %.3g [%.3g, %.3g] %s, ratio %.3f [%.3f, %.3f]\n",
                 c.label.c_str(), c.module.c_str(), unit * m.median, unit * m.low, unit * m.high,
                 unit_name, c.trivial.c_str(), unit * t.median, unit * t.low, unit * t.high,
                 unit_name, r.median, r.low, r.high);
+    std::fflush(stdout);
+  }
+  const std::size_t vectors = 10000;
+  for (const BatchCase& c : {BatchCase{"endseries_many", "endseries", 4, 14, 8, -1},
+                             BatchCase{"endresid_many", "endresid", 2, 16, 1, 1}}) {
+    const Gateway batched = load(c.batched), single = load(c.single);
+    const substitute_host::Array modes = standard_normal_matrix(vectors, c.mode_columns, random);
+    // Both ways over the same P give the same bits, or the comparison is void; also a first call
+    // of each, untimed.
+    if (!same_bits(batched_call(batched, c, modes.get()), loop_of_calls(single, c, modes.get()))) {
+      std::fprintf(stderr, "%s and the loop of %s give different bits\n", c.batched.c_str(),
+                   c.single.c_str());
+      return 1;
+    }
+    const Rounds times = alternate(
+        rounds, [&] { return time_way([&] { batched_call(batched, c, modes.get()); }); },
+        [&] { return time_way([&] { loop_of_calls(single, c, modes.get()); }); });
+    const Spread b = spread_of(times.first), l = spread_of(times.second),
+                 r = spread_of(times.ratios);
+    std::printf(
+        "%s of %zu vectors %.3g [%.3g, %.3g] ms, a loop of %s storing the rows %.3g "
+        "[%.3g, %.3g] ms, ratio %.4f [%.4f, %.4f]\n",
+        c.batched.c_str(), vectors, 1e3 * b.median, 1e3 * b.low, 1e3 * b.high, c.single.c_str(),
+        1e3 * l.median, 1e3 * l.low, 1e3 * l.high, r.median, r.low, r.high);
     std::fflush(stdout);
   }
   return 0;
