@@ -108,6 +108,30 @@ CORRECT_ROUNDING_INLINE LaneDoubleDouble<L> lane_times(typename L::V hi, typenam
   }
 }
 
+// One term of a coefficient, a product hi + lo times its integer multiple, as a double-double:
+// with fused multiply-adds, or Veltkamp/Dekker with the multiple's halves from the tables
+// (halves(), as hi and lo); a multiple of at most 26 bits (ShortMultiple) is its own high half,
+// and the products with its low half, 0, drop out. Either way the error is exact.
+template <class L, bool ShortMultiple, class Halves>
+CORRECT_ROUNDING_INLINE LaneDoubleDouble<L> lane_term(typename L::V hi, typename L::V lo,
+                                                      typename L::V multiple, Halves halves) {
+  using V = typename L::V;
+  if constexpr (L::fused) {
+    return lane_times<L>(hi, lo, multiple);
+  } else {
+    const V product = L::product(hi, multiple), hi_high = L::split_high(hi);
+    const V hi_low = hi - hi_high;
+    V error;
+    if constexpr (ShortMultiple) {
+      error = (L::product(hi_high, multiple) - product) + L::product(hi_low, multiple);
+    } else {
+      const LaneDoubleDouble<L> multiple_halves = halves();
+      error = dekker_error<L>(hi_high, hi_low, multiple_halves.hi, multiple_halves.lo, product);
+    }
+    return {product, error + L::product(lo, multiple)};
+  }
+}
+
 // Sum of terms, each a double-double: the high parts by error-free sums, every error and low
 // part gathered in one double (as Ogita, Rump and Oishi's Sum2), and the sum of |high parts|
 // for the bound.
@@ -215,24 +239,12 @@ CORRECT_ROUNDING_INLINE LaneSum<L> lane_block_sum(const BlockTables& t, const do
     V hi, lo;
     const auto product_pair = [&](int k) { return std::size_t{products.pair[first + k]}; };
     L::gather_pairs(pairs, product_pair, hi, lo);
-    const V multiple = L::load(t.multiples[row].lane + first);
-    if constexpr (L::fused) {
-      const LaneDoubleDouble<L> term = lane_times<L>(hi, lo, multiple);
-      sum.add(term.hi, term.lo);
-    } else {
-      // Veltkamp/Dekker with the multiple's halves from the table; a multiple of at most 26
-      // bits is its own high half, and the products with its low half, 0, drop out.
-      const V product = L::product(hi, multiple), hi_high = L::split_high(hi);
-      const V hi_low = hi - hi_high;
-      V error;
-      if constexpr (decltype(short_multiple)::value) {
-        error = (L::product(hi_high, multiple) - product) + L::product(hi_low, multiple);
-      } else {
-        error = dekker_error<L>(hi_high, hi_low, L::load(t.halves[row].high.lane + first),
-                                L::load(t.halves[row].low.lane + first), product);
-      }
-      sum.add(product, error + L::product(lo, multiple));
-    }
+    const LaneDoubleDouble<L> term = lane_term<L, decltype(short_multiple)::value>(
+        hi, lo, L::load(t.multiples[row].lane + first), [&]() CORRECT_ROUNDING_LAMBDA_INLINE {
+          return LaneDoubleDouble<L>{L::load(t.halves[row].high.lane + first),
+                                     L::load(t.halves[row].low.lane + first)};
+        });
+    sum.add(term.hi, term.lo);
   };
   // Two sums over alternate rows, so that their chains of additions overlap (even in 32-bit
   // code, with its 8 vector registers, that measures faster than one).
@@ -281,9 +293,13 @@ CORRECT_ROUNDING_INLINE LaneCertificate<L> lane_certificate(const LaneSum<L>& su
   }
   const V rest = ((s.hi - back_hi) - back_lo) + s.lo;
   const LaneDoubleDouble<L> q = lane_two_sum<L>(q1, rest / denominator);
-  return {q, L::product(L::product(bound_per_weight, sum.weight) +
-                            L::product(L::broadcast(6.0), L::abs(q.hi)),
-                        L::broadcast(0x1p-106))};
+  // Built from q's parts: GCC copies q whole through general registers, in pieces that the
+  // stores cannot forward to the loads after them, which costs the lanes across vectors a
+  // sixth of their time.
+  return {{q.hi, q.lo},
+          L::product(L::product(bound_per_weight, sum.weight) +
+                         L::product(L::broadcast(6.0), L::abs(q.hi)),
+                     L::broadcast(0x1p-106))};
 }
 
 // The nearest double to each lane's quotient where its certificate proves it (bit k of
