@@ -109,27 +109,38 @@ CORRECT_ROUNDING_INLINE LaneDoubleDouble<L> lane_times(typename L::V hi, typenam
 }
 
 // One term of a coefficient, a product hi + lo times its integer multiple, as a double-double:
-// with fused multiply-adds, or Veltkamp/Dekker with the multiple's halves from the tables
-// (halves(), as hi and lo); a multiple of at most 26 bits (ShortMultiple) is its own high half,
-// and the products with its low half, 0, drop out. Either way the error is exact.
-template <class L, bool ShortMultiple, class Halves>
+// with fused multiply-adds, or Veltkamp/Dekker with the halves of hi (hi_halves(), as hi and lo:
+// L::split_high's, which a caller may have formed once for every term of the product) and the
+// multiple's from the tables (multiple_halves()); a multiple of at most 26 bits (ShortMultiple)
+// is its own high half, and the products with its low half, 0, drop out. Either way the error
+// is exact.
+template <class L, bool ShortMultiple, class HiHalves, class MultipleHalves>
 CORRECT_ROUNDING_INLINE LaneDoubleDouble<L> lane_term(typename L::V hi, typename L::V lo,
-                                                      typename L::V multiple, Halves halves) {
+                                                      typename L::V multiple, HiHalves hi_halves,
+                                                      MultipleHalves multiple_halves) {
   using V = typename L::V;
   if constexpr (L::fused) {
     return lane_times<L>(hi, lo, multiple);
   } else {
-    const V product = L::product(hi, multiple), hi_high = L::split_high(hi);
-    const V hi_low = hi - hi_high;
+    const V product = L::product(hi, multiple);
+    const LaneDoubleDouble<L> hi_split = hi_halves();
     V error;
     if constexpr (ShortMultiple) {
-      error = (L::product(hi_high, multiple) - product) + L::product(hi_low, multiple);
+      error = (L::product(hi_split.hi, multiple) - product) + L::product(hi_split.lo, multiple);
     } else {
-      const LaneDoubleDouble<L> multiple_halves = halves();
-      error = dekker_error<L>(hi_high, hi_low, multiple_halves.hi, multiple_halves.lo, product);
+      const LaneDoubleDouble<L> multiple_split = multiple_halves();
+      error =
+          dekker_error<L>(hi_split.hi, hi_split.lo, multiple_split.hi, multiple_split.lo, product);
     }
     return {product, error + L::product(lo, multiple)};
   }
+}
+
+// The halves of a double, L::split_high's, as hi and lo.
+template <class L>
+CORRECT_ROUNDING_INLINE LaneDoubleDouble<L> lane_split(typename L::V a) {
+  const typename L::V high = L::split_high(a);
+  return {high, a - high};
 }
 
 // Sum of terms, each a double-double: the high parts by error-free sums, every error and low
@@ -240,7 +251,14 @@ CORRECT_ROUNDING_INLINE LaneSum<L> lane_block_sum(const BlockTables& t, const do
     const auto product_pair = [&](int k) { return std::size_t{products.pair[first + k]}; };
     L::gather_pairs(pairs, product_pair, hi, lo);
     const LaneDoubleDouble<L> term = lane_term<L, decltype(short_multiple)::value>(
-        hi, lo, L::load(t.multiples[row].lane + first), [&]() CORRECT_ROUNDING_LAMBDA_INLINE {
+        hi, lo, L::load(t.multiples[row].lane + first),
+        [&]() CORRECT_ROUNDING_LAMBDA_INLINE {
+          if constexpr (L::fused)
+            return LaneDoubleDouble<L>{hi, lo};  // not called
+          else
+            return lane_split<L>(hi);
+        },
+        [&]() CORRECT_ROUNDING_LAMBDA_INLINE {
           return LaneDoubleDouble<L>{L::load(t.halves[row].high.lane + first),
                                      L::load(t.halves[row].low.lane + first)};
         });

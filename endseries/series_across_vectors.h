@@ -100,6 +100,15 @@ CORRECT_ROUNDING_INLINE void rounded_across_vectors(const double* p, double* con
     hi[end_series_modes + s] = formed.hi;
     lo[end_series_modes + s] = formed.lo;
   }
+  // With Veltkamp/Dekker products, the halves of each product's hi, once for all its terms.
+  constexpr int split_count = L::fused ? 1 : end_series_product_count;
+  V hi_high[split_count], hi_low[split_count];
+  if constexpr (!L::fused)
+    for (int k = 0; k < end_series_product_count; ++k) {
+      const LaneDoubleDouble<L> halves = correct_rounding::lane_split<L>(hi[k]);
+      hi_high[k] = halves.hi;
+      hi_low[k] = halves.lo;
+    }
   double* coefficient_at[coefficient_count];
   for (int c = 0; c < coefficient_count; ++c) {
     coefficient_at[c] =
@@ -112,14 +121,19 @@ CORRECT_ROUNDING_INLINE void rounded_across_vectors(const double* p, double* con
     const int row = lane_block.first_row + t;
     const int product = tables.products[row].pair[k] / 2;
     const V multiple = L::broadcast(tables.multiples[row].lane[k]);
-    const auto halves = [&]() CORRECT_ROUNDING_LAMBDA_INLINE {
+    const auto product_halves = [&]() CORRECT_ROUNDING_LAMBDA_INLINE {
+      return LaneDoubleDouble<L>{hi_high[product], hi_low[product]};
+    };
+    const auto multiple_halves = [&]() CORRECT_ROUNDING_LAMBDA_INLINE {
       return LaneDoubleDouble<L>{L::broadcast(tables.halves[row].high.lane[k]),
                                  L::broadcast(tables.halves[row].low.lane[k])};
     };
     const LaneDoubleDouble<L> term =
         L::fused || t < lane_block.short_terms[k]
-            ? correct_rounding::lane_term<L, true>(hi[product], lo[product], multiple, halves)
-            : correct_rounding::lane_term<L, false>(hi[product], lo[product], multiple, halves);
+            ? correct_rounding::lane_term<L, true>(hi[product], lo[product], multiple,
+                                                   product_halves, multiple_halves)
+            : correct_rounding::lane_term<L, false>(hi[product], lo[product], multiple,
+                                                    product_halves, multiple_halves);
     sum.add(term.hi, term.lo);
   };
   // Each coefficient's terms lie in one lane of a block of the tables, one a row: slot s is lane
