@@ -254,7 +254,7 @@ CORRECT_ROUNDING_INLINE LaneSum<L> lane_block_sum(const BlockTables& t, const do
         hi, lo, L::load(t.multiples[row].lane + first),
         [&]() CORRECT_ROUNDING_LAMBDA_INLINE {
           if constexpr (L::fused)
-            return LaneDoubleDouble<L>{hi, lo};  // not called
+            return LaneDoubleDouble<L>{hi, lo};  // fused products never ask for halves
           else
             return lane_split<L>(hi);
         },
@@ -312,8 +312,8 @@ CORRECT_ROUNDING_INLINE LaneCertificate<L> lane_certificate(const LaneSum<L>& su
   const V rest = ((s.hi - back_hi) - back_lo) + s.lo;
   const LaneDoubleDouble<L> q = lane_two_sum<L>(q1, rest / denominator);
   // Built from q's parts: GCC copies q whole through general registers, in pieces that the
-  // stores cannot forward to the loads after them, which costs the lanes across vectors a
-  // sixth of their time.
+  // stores cannot forward to the loads after them, which cost the 4-lane kernel across vectors
+  // a sixth of its time.
   return {{q.hi, q.lo},
           L::product(L::product(bound_per_weight, sum.weight) +
                          L::product(L::broadcast(6.0), L::abs(q.hi)),
