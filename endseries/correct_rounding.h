@@ -108,6 +108,41 @@ CORRECT_ROUNDING_INLINE LaneDoubleDouble<L> lane_times(typename L::V hi, typenam
   }
 }
 
+// One term of a coefficient, a product hi + lo times its integer multiple, as a double-double:
+// with fused multiply-adds, or Veltkamp/Dekker with the halves of hi (hi_halves(), as hi and lo:
+// L::split_high's, which a caller may have formed once for every term of the product) and the
+// multiple's from the tables (multiple_halves()); a multiple of at most 26 bits (ShortMultiple)
+// is its own high half, and the products with its low half, 0, drop out. Either way the error
+// is exact.
+template <class L, bool ShortMultiple, class HiHalves, class MultipleHalves>
+CORRECT_ROUNDING_INLINE LaneDoubleDouble<L> lane_term(typename L::V hi, typename L::V lo,
+                                                      typename L::V multiple, HiHalves hi_halves,
+                                                      MultipleHalves multiple_halves) {
+  using V = typename L::V;
+  if constexpr (L::fused) {
+    return lane_times<L>(hi, lo, multiple);
+  } else {
+    const V product = L::product(hi, multiple);
+    const LaneDoubleDouble<L> hi_split = hi_halves();
+    V error;
+    if constexpr (ShortMultiple) {
+      error = (L::product(hi_split.hi, multiple) - product) + L::product(hi_split.lo, multiple);
+    } else {
+      const LaneDoubleDouble<L> multiple_split = multiple_halves();
+      error =
+          dekker_error<L>(hi_split.hi, hi_split.lo, multiple_split.hi, multiple_split.lo, product);
+    }
+    return {product, error + L::product(lo, multiple)};
+  }
+}
+
+// The halves of a double, L::split_high's, as hi and lo.
+template <class L>
+CORRECT_ROUNDING_INLINE LaneDoubleDouble<L> lane_split(typename L::V a) {
+  const typename L::V high = L::split_high(a);
+  return {high, a - high};
+}
+
 // Sum of terms, each a double-double: the high parts by error-free sums, every error and low
 // part gathered in one double (as Ogita, Rump and Oishi's Sum2), and the sum of |high parts|
 // for the bound.
@@ -215,24 +250,19 @@ CORRECT_ROUNDING_INLINE LaneSum<L> lane_block_sum(const BlockTables& t, const do
     V hi, lo;
     const auto product_pair = [&](int k) { return std::size_t{products.pair[first + k]}; };
     L::gather_pairs(pairs, product_pair, hi, lo);
-    const V multiple = L::load(t.multiples[row].lane + first);
-    if constexpr (L::fused) {
-      const LaneDoubleDouble<L> term = lane_times<L>(hi, lo, multiple);
-      sum.add(term.hi, term.lo);
-    } else {
-      // Veltkamp/Dekker with the multiple's halves from the table; a multiple of at most 26
-      // bits is its own high half, and the products with its low half, 0, drop out.
-      const V product = L::product(hi, multiple), hi_high = L::split_high(hi);
-      const V hi_low = hi - hi_high;
-      V error;
-      if constexpr (decltype(short_multiple)::value) {
-        error = (L::product(hi_high, multiple) - product) + L::product(hi_low, multiple);
-      } else {
-        error = dekker_error<L>(hi_high, hi_low, L::load(t.halves[row].high.lane + first),
-                                L::load(t.halves[row].low.lane + first), product);
-      }
-      sum.add(product, error + L::product(lo, multiple));
-    }
+    const LaneDoubleDouble<L> term = lane_term<L, decltype(short_multiple)::value>(
+        hi, lo, L::load(t.multiples[row].lane + first),
+        [&]() CORRECT_ROUNDING_LAMBDA_INLINE {
+          if constexpr (L::fused)
+            return LaneDoubleDouble<L>{hi, lo};  // fused products never ask for halves
+          else
+            return lane_split<L>(hi);
+        },
+        [&]() CORRECT_ROUNDING_LAMBDA_INLINE {
+          return LaneDoubleDouble<L>{L::load(t.halves[row].high.lane + first),
+                                     L::load(t.halves[row].low.lane + first)};
+        });
+    sum.add(term.hi, term.lo);
   };
   // Two sums over alternate rows, so that their chains of additions overlap (even in 32-bit
   // code, with its 8 vector registers, that measures faster than one).
@@ -281,9 +311,13 @@ CORRECT_ROUNDING_INLINE LaneCertificate<L> lane_certificate(const LaneSum<L>& su
   }
   const V rest = ((s.hi - back_hi) - back_lo) + s.lo;
   const LaneDoubleDouble<L> q = lane_two_sum<L>(q1, rest / denominator);
-  return {q, L::product(L::product(bound_per_weight, sum.weight) +
-                            L::product(L::broadcast(6.0), L::abs(q.hi)),
-                        L::broadcast(0x1p-106))};
+  // Built from q's parts: GCC copies q whole through general registers, in pieces that the
+  // stores cannot forward to the loads after them, which cost the 4-lane kernel across vectors
+  // a sixth of its time.
+  return {{q.hi, q.lo},
+          L::product(L::product(bound_per_weight, sum.weight) +
+                         L::product(L::broadcast(6.0), L::abs(q.hi)),
+                     L::broadcast(0x1p-106))};
 }
 
 // The nearest double to each lane's quotient where its certificate proves it (bit k of

@@ -100,38 +100,77 @@ CORRECT_ROUNDING_INLINE void rounded_across_vectors(const double* p, double* con
     hi[end_series_modes + s] = formed.hi;
     lo[end_series_modes + s] = formed.lo;
   }
+  // With Veltkamp/Dekker products, the halves of each product's hi, once for all its terms.
+  constexpr int split_count = L::fused ? 1 : end_series_product_count;
+  V hi_high[split_count], hi_low[split_count];
+  if constexpr (!L::fused)
+    for (int k = 0; k < end_series_product_count; ++k) {
+      const LaneDoubleDouble<L> halves = correct_rounding::lane_split<L>(hi[k]);
+      hi_high[k] = halves.hi;
+      hi_low[k] = halves.lo;
+    }
   double* coefficient_at[coefficient_count];
   for (int c = 0; c < coefficient_count; ++c) {
     coefficient_at[c] =
         rows[c / end_series_coefficients] + c % end_series_coefficients * block + first;
     if (tables.coefficients[c].count == 0) store_lanes<L>(coefficient_at[c], L::broadcast(0.0));
   }
-  // Each coefficient's terms lie in one lane of a block of the tables, one a row.
-  for (int b = 0; b < tables.block_count; ++b) {
-    const correct_rounding::LaneBlock& lane_block = tables.blocks[b];
-    for (int k = 0; k < correct_rounding::block_lanes; ++k) {
-      const int terms = lane_block.terms[k];
-      if (terms == 0) continue;
-      const auto add_term = [&](LaneSum<L>& sum, int row) CORRECT_ROUNDING_LAMBDA_INLINE {
-        const int product = tables.products[row].pair[k] / 2;
-        const LaneDoubleDouble<L> term = correct_rounding::lane_times<L>(
-            hi[product], lo[product], L::broadcast(tables.multiples[row].lane[k]));
-        sum.add(term.hi, term.lo);
-      };
+  // Term t of the coefficient in lane k of a block, added to sum.
+  const auto add_term = [&](LaneSum<L>& sum, const correct_rounding::LaneBlock& lane_block, int k,
+                            int t) CORRECT_ROUNDING_LAMBDA_INLINE {
+    const int row = lane_block.first_row + t;
+    const int product = tables.products[row].pair[k] / 2;
+    const V multiple = L::broadcast(tables.multiples[row].lane[k]);
+    const auto product_halves = [&]() CORRECT_ROUNDING_LAMBDA_INLINE {
+      return LaneDoubleDouble<L>{hi_high[product], hi_low[product]};
+    };
+    const auto multiple_halves = [&]() CORRECT_ROUNDING_LAMBDA_INLINE {
+      return LaneDoubleDouble<L>{L::broadcast(tables.halves[row].high.lane[k]),
+                                 L::broadcast(tables.halves[row].low.lane[k])};
+    };
+    const LaneDoubleDouble<L> term =
+        L::fused || t < lane_block.short_terms[k]
+            ? correct_rounding::lane_term<L, true>(hi[product], lo[product], multiple,
+                                                   product_halves, multiple_halves)
+            : correct_rounding::lane_term<L, false>(hi[product], lo[product], multiple,
+                                                    product_halves, multiple_halves);
+    sum.add(term.hi, term.lo);
+  };
+  // Each coefficient's terms lie in one lane of a block of the tables, one a row: slot s is lane
+  // s % block_lanes of block s / block_lanes. The sums of several slots first, then their
+  // quotients, so that the long chain of each quotient (two divisions) overlaps the others'
+  // instead of holding up the next sums, as the one-vector kernel does it.
+  constexpr int slot_count = tables.block_count * correct_rounding::block_lanes;
+  constexpr int slots_at_once = 8;
+  const auto lane_block_of = [](int slot) -> const correct_rounding::LaneBlock& {
+    return tables.blocks[slot / correct_rounding::block_lanes];
+  };
+  for (int start = 0; start < slot_count; start += slots_at_once) {
+    const int stop = std::min(slot_count, start + slots_at_once);
+    LaneSum<L> sums[slots_at_once];
+    for (int slot = start; slot < stop; ++slot) {
+      const correct_rounding::LaneBlock& lane_block = lane_block_of(slot);
+      const int k = slot % correct_rounding::block_lanes, terms = lane_block.terms[k];
       LaneSum<L> even, odd;
-      const int end = lane_block.first_row + terms;
-      int row = lane_block.first_row;
-      for (; row + 1 < end; row += 2) {
-        add_term(even, row);
-        add_term(odd, row + 1);
+      int t = 0;
+      for (; t + 1 < terms; t += 2) {
+        add_term(even, lane_block, k, t);
+        add_term(odd, lane_block, k, t + 1);
       }
-      if (row < end) add_term(even, row);
+      if (t < terms) add_term(even, lane_block, k, t);
       even.merge(odd);
+      sums[slot - start] = even;
+    }
+    for (int slot = start; slot < stop; ++slot) {
+      const correct_rounding::LaneBlock& lane_block = lane_block_of(slot);
+      const int k = slot % correct_rounding::block_lanes;
+      if (lane_block.terms[k] == 0) continue;
       const int c = lane_block.coefficient[k];
       const correct_rounding::Coefficient& coefficient = tables.coefficients[c];
+      const LaneSum<L>& sum = sums[slot - start];
       const auto certificate = correct_rounding::lane_certificate<L>(
-          even, L::broadcast(coefficient.denominator), L::broadcast(coefficient.bound_per_weight));
-      const auto quotient = correct_rounding::lane_quotient<L>(even, certificate);
+          sum, L::broadcast(coefficient.denominator), L::broadcast(coefficient.bound_per_weight));
+      const auto quotient = correct_rounding::lane_quotient<L>(sum, certificate);
       store_lanes<L>(coefficient_at[c], quotient.value);
       const unsigned every_lane = (1u << L::width) - 1;
       if ((quotient.proven & every_lane) == every_lane) continue;

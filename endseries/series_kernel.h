@@ -27,7 +27,7 @@ static_assert(end_series_largest_degree <= correct_rounding::largest_degree &&
 constexpr int coefficient_count = end_series_row_count * end_series_coefficients;
 
 // Unused in a unit whose lanes take no correctly rounded path of their own (the two lanes of
-// end_series_many.cpp), which clang would otherwise call an error.
+// end_series_many.cpp on 64-bit ARM), which clang would otherwise call an error.
 [[maybe_unused]] double exact_value(const Coefficient& c, const double* p) {
   if (c.count == 0) return 0.0;
   return correct_rounding::exact_coefficient(end_series_terms + c.first, c.count, c.denominator, p);

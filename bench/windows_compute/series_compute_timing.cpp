@@ -5,6 +5,7 @@
 // call, as a host does. Rounds alternate between the ways, so that a slower spell of the
 // machine falls on all of them; the ratios to plain are of per-round times, reported as median
 // and range over rounds. (That the ways give the same bits is tests/windows/rounded_paths_agree.)
+// Last, the two lanes across vectors against one vector at a time.
 //
 // Usage: series_compute_timing [rounds]
 #include <algorithm>
@@ -18,6 +19,7 @@
 #include <random>
 #include <vector>
 
+#include "calls/vector_lanes.h"
 #include "endseries/rounded_series.h"
 
 namespace {
@@ -80,6 +82,50 @@ double median(std::vector<double> x) {
   return n % 2 == 1 ? x[n / 2] : (x[n / 2 - 1] + x[n / 2]) / 2;
 }
 
+// Blocks of standard-normal vectors side by side (calls/vector_lanes.h): end_series_many on two
+// lanes (SSE2, Veltkamp/Dekker products across vectors) against the unfused kernel a vector at
+// a time, what the two lanes took before; per round, the ratio of the two.
+void two_lanes_against_one_vector_at_a_time(int rounds) {
+  constexpr int blocks = 64, block = vector_lanes::block, entries = end_series_modes * block;
+  std::mt19937_64 random(5);
+  std::normal_distribution<double> normal;
+  std::vector<double> modes(blocks * entries);
+  for (double& x : modes) x = normal(random);
+  double rows_of_block[end_series_row_count][end_series_coefficients * block];
+  double* const rows[end_series_row_count] = {rows_of_block[0], rows_of_block[1], rows_of_block[2],
+                                              rows_of_block[3]};
+  const auto nanoseconds_a_vector = [](auto way) {
+    const auto start = std::chrono::steady_clock::now();
+    way();
+    const std::chrono::duration<double, std::nano> elapsed =
+        std::chrono::steady_clock::now() - start;
+    return elapsed.count() / (blocks * block);
+  };
+  std::vector<double> two_lanes, one_at_a_time, ratio;
+  for (int round = 0; round < rounds; ++round) {
+    two_lanes.push_back(nanoseconds_a_vector([&] {
+      for (int b = 0; b < blocks; ++b) end_series_many(2, block, &modes[b * entries], rows);
+      asm volatile("" : : "r"(rows_of_block) : "memory");
+    }));
+    one_at_a_time.push_back(nanoseconds_a_vector([&] {
+      for (int b = 0; b < blocks; ++b)
+        for (int v = 0; v < block; ++v) {
+          double vector[end_series_modes];
+          for (int i = 0; i < end_series_modes; ++i) vector[i] = modes[b * entries + i * block + v];
+          Rows values;
+          end_series_rounded_unfused(values.rows(), vector);
+          asm volatile("" : : "r"(&values) : "memory");
+        }
+    }));
+    ratio.push_back(two_lanes.back() / one_at_a_time.back());
+  }
+  const auto [low, high] = std::minmax_element(ratio.begin(), ratio.end());
+  std::printf(
+      "standard-normal vectors, %d rounds: end_series_many on 2 lanes %.0f ns a vector, the "
+      "unfused kernel a vector at a time %.0f ns; ratio %.2f (%.2f ... %.2f)\n",
+      rounds, median(two_lanes), median(one_at_a_time), median(ratio), *low, *high);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -104,5 +150,6 @@ int main(int argc, char** argv) {
                   median(times[w]), median(ratio), *low, *high);
     }
   }
+  two_lanes_against_one_vector_at_a_time(rounds);
   return 0;
 }
