@@ -102,9 +102,9 @@ endseries = mode_vector_function("endseries", """End-point series of a mode vect
     A mode function of 14 modes: u at both ends from legendre, and from the first coefficients
     of endseries:
 
-    >>> p = 0.8 * (-0.25) ** np.arange(14)
-    >>> A, B, C, D = endseries(p)
-    >>> u = legendre([0.0, 1.0], 14)[:, 1:] @ p  # u(0) and u(1): P_1 ... P_14
+    >>> modes = 0.8 * (-0.25) ** np.arange(14)
+    >>> A, B, C, D = endseries(modes)
+    >>> u = legendre([0.0, 1.0], 14)[:, 1:] @ modes  # u(0) and u(1): P_1 ... P_14
     >>> u
     array([-1.06666666,  0.64      ])
     >>> ends = 2 * np.array([B[0] - D[1], B[0] - A[1]])
