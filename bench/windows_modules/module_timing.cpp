@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "modules/module_list.h"
+#include "modules/module_signatures.h"
 #include "tests/substitute_host/substitute_host.h"
 
 namespace {
@@ -151,6 +153,19 @@ struct BatchCase {
   int constant_output;         // -1 for none
 };
 
+// The case of a module's batched function, from its signature.
+template <class Signature>
+BatchCase batch_case_of() {
+  BatchCase c;
+  c.batched = Signature::batched_name;
+  c.single = Signature::name;
+  c.nlhs = Signature::output_count;
+  c.mode_columns = Signature::modes;
+  c.output_columns = Signature::output_columns;
+  c.constant_output = Signature::constant_output;
+  return c;
+}
+
 using Outputs = std::vector<substitute_host::Array>;
 
 Outputs batched_call(Gateway batched, const BatchCase& c, const mxArray* modes) {
@@ -268,8 +283,10 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
   }
   const std::size_t vectors = 10000;
-  for (const BatchCase& c : {BatchCase{"endseries_many", "endseries", 4, 14, 8, -1},
-                             BatchCase{"endresid_many", "endresid", 2, 16, 1, 1}}) {
+#define BATCH_CASE(module) batch_case_of<module::signature>(),
+  const BatchCase batch_cases[] = {FOR_EACH_BATCHED_MODULE(BATCH_CASE)};
+#undef BATCH_CASE
+  for (const BatchCase& c : batch_cases) {
     const Gateway batched = load(c.batched), single = load(c.single);
     const substitute_host::Array modes = standard_normal_matrix(vectors, c.mode_columns, random);
     // Both ways over the same P give the same bits, or the comparison is void; also a first call
