@@ -41,6 +41,20 @@ function(signature_sources module out)
   set(${out} ${sources} PARENT_SCOPE)
 endfunction()
 
+# add_gateway_sources(<function> <binding> <target> <binding library>): the INTERFACE target
+# <target> that carries a host function's gateway in bindings/<binding> (binding_source) and its
+# module's signature as sources, and the binding's library and the module's compute routine as
+# libraries, to every flavour of the binding that links it.
+function(add_gateway_sources function binding target binding_library)
+  set(module ${${function}_MODULE})
+  binding_source(${function} ${binding} gateway)
+  signature_sources(${module} signature)
+  module_compute(${module} compute)
+  add_library(${target} INTERFACE)
+  target_sources(${target} INTERFACE ${gateway} ${signature})
+  target_link_libraries(${target} INTERFACE ${binding_library} ${compute})
+endfunction()
+
 # add_module(<module> COMPUTE <target>), in the module's folder: <target> is the module's compute
 # routine, a library that every binding links into the module's flavours (bindings/<binding>
 # make them, for every module of the list); it is built with every module's optimization.
