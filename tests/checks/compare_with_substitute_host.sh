@@ -18,7 +18,9 @@ fi
 substitute_report=$1 modules=$2 host=$3 wine=${4:-}
 runner=()
 if [ -n "$wine" ]; then
-  export WINEPREFIX=$5 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  # The prefix's menus and file types go into the prefix too, never into the home folder.
+  export WINEPREFIX=$5 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=,winemenubuilder.exe=d"
+  export XDG_DATA_HOME=$WINEPREFIX/xdg/data XDG_CONFIG_HOME=$WINEPREFIX/xdg/config
   mkdir -p "$WINEPREFIX"
   runner=("$wine")
 fi
