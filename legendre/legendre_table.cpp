@@ -16,6 +16,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__linux__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 namespace legendre {
 namespace {
@@ -26,8 +29,9 @@ namespace {
 constexpr std::int32_t in_place_block_points = 2048;
 
 // Points per block of the streaming fill: its four live columns, t and the ones stay in the
-// first-level cache.
-constexpr std::int32_t streaming_block_points = 512;
+// first-level cache with room to spare (256 measured about 5 % faster than 512 on a fresh table
+// of 264 MB).
+constexpr std::int32_t streaming_block_points = 256;
 
 // A fill into rows (a table whose points lie apart in memory, such as one row a point) works on
 // blocks of this many points, a pass of at most this many columns at a time: the pass is made
@@ -47,12 +51,14 @@ constexpr std::ptrdiff_t row_buffer_stride = row_block_points + 8;
 #endif
 
 // On x86-64 Linux with GCC or clang the loader picks a 256-bit version where the processor has
-// one, and a 512-bit version is compiled for processors with AVX-512. GCC is told to prefer the
-// 512-bit registers there; clang has no such word in its target attribute (it would ignore the
-// whole attribute, and the version would be SSE2 code), and prefers them with AVX-512F by itself.
+// one (or the fill calls an AVX2 version of its own), and a 512-bit version is compiled for
+// processors with AVX-512. GCC is told to prefer the 512-bit registers there; clang has no such
+// word in its target attribute (it would ignore the whole attribute, and the version would be
+// SSE2 code), and prefers them with AVX-512F by itself.
 #if defined(__x86_64__) && defined(__linux__) && defined(__GNUC__)
 #define LEGENDRE_DISPATCH 1
 #define LEGENDRE_WIDE_VECTORS __attribute__((target_clones("avx2", "default")))
+#define LEGENDRE_256_BIT_VECTORS __attribute__((target("avx2")))
 #if defined(__clang__)
 #define LEGENDRE_512_BIT_VECTORS __attribute__((target("avx512f")))
 #else
@@ -158,21 +164,53 @@ LEGENDRE_ALWAYS_INLINE void fill_in_place_body(const double* points, std::ptrdif
   }
 }
 
-// A block's column from the first-level cache into the table, past the caches where the
-// processor can: ordinary stores up to the first 16-byte boundary, then pairs.
-LEGENDRE_ALWAYS_INLINE void store_past_caches(double* destination, const double* source,
-                                              std::int32_t count) {
+// A block's column from the first-level cache into the table past the caches, in the widest
+// non-temporal stores the version has: ordinary stores up to the first boundary of that width,
+// then whole vectors. (With 16-byte stores the fill of a fresh table of 264 MB measured 1.2 times
+// slower than with 64-byte ones, a cache line a store.) Each width is a function of its own
+// target, which the fill of that target inlines: an intrinsic of a wider target may not be
+// inlined into a function of the portable one, even one that is only ever inlined itself.
+using PastCachesStore = void (*)(double* destination, const double* source, std::int32_t count);
+
+// Ordinary stores up to the first boundary of `bytes` bytes in the destination: how many.
+inline std::int32_t store_up_to_boundary(double* destination, const double* source,
+                                         std::int32_t count, std::uintptr_t bytes) {
+  std::int32_t i = 0;
+  for (; i < count && reinterpret_cast<std::uintptr_t>(destination + i) % bytes != 0; ++i)
+    destination[i] = source[i];
+  return i;
+}
+
+inline void store_past_caches(double* destination, const double* source, std::int32_t count) {
   std::int32_t i = 0;
 #if defined(__SSE2__)
-  for (; i < count && (reinterpret_cast<std::uintptr_t>(destination + i) & 15) != 0; ++i)
-    destination[i] = source[i];
+  i = store_up_to_boundary(destination, source, count, 16);
   for (; i + 2 <= count; i += 2) _mm_stream_pd(destination + i, _mm_loadu_pd(source + i));
 #endif
-  for (; i < count; ++i) destination[i] = source[i];
+  std::copy(source + i, source + count, destination + i);
 }
+
+#if LEGENDRE_DISPATCH
+LEGENDRE_256_BIT_VECTORS inline void store_past_caches_256(double* destination,
+                                                           const double* source,
+                                                           std::int32_t count) {
+  std::int32_t i = store_up_to_boundary(destination, source, count, 32);
+  for (; i + 4 <= count; i += 4) _mm256_stream_pd(destination + i, _mm256_loadu_pd(source + i));
+  std::copy(source + i, source + count, destination + i);
+}
+
+LEGENDRE_512_BIT_VECTORS inline void store_past_caches_512(double* destination,
+                                                           const double* source,
+                                                           std::int32_t count) {
+  std::int32_t i = store_up_to_boundary(destination, source, count, 64);
+  for (; i + 8 <= count; i += 8) _mm512_stream_pd(destination + i, _mm512_loadu_pd(source + i));
+  std::copy(source + i, source + count, destination + i);
+}
+#endif
 
 // Block by block, two new columns a pass from the two before them, which alternate between two
 // pairs of buffers; every column stored past the caches as it is made.
+template <PastCachesStore store_past_caches>
 LEGENDRE_ALWAYS_INLINE void fill_streaming_body(const double* points, std::ptrdiff_t point_stride,
                                                 std::int32_t n, double degree, double* table,
                                                 std::ptrdiff_t stride) {
@@ -268,17 +306,24 @@ LEGENDRE_512_BIT_VECTORS void fill_in_place_512(const double* points, std::ptrdi
 }
 #endif
 
-LEGENDRE_WIDE_VECTORS void fill_streaming(const double* points, std::ptrdiff_t point_stride,
-                                          std::int32_t n, double degree, double* table,
-                                          std::ptrdiff_t column_stride) {
-  fill_streaming_body(points, point_stride, n, degree, table, column_stride);
+// The streaming fill's versions are chosen by fill_widest, not by the loader: each stores in
+// the vectors of its own target.
+void fill_streaming(const double* points, std::ptrdiff_t point_stride, std::int32_t n,
+                    double degree, double* table, std::ptrdiff_t column_stride) {
+  fill_streaming_body<store_past_caches>(points, point_stride, n, degree, table, column_stride);
 }
 
 #if LEGENDRE_DISPATCH
+LEGENDRE_256_BIT_VECTORS void fill_streaming_256(const double* points, std::ptrdiff_t point_stride,
+                                                 std::int32_t n, double degree, double* table,
+                                                 std::ptrdiff_t column_stride) {
+  fill_streaming_body<store_past_caches_256>(points, point_stride, n, degree, table, column_stride);
+}
+
 LEGENDRE_512_BIT_VECTORS void fill_streaming_512(const double* points, std::ptrdiff_t point_stride,
                                                  std::int32_t n, double degree, double* table,
                                                  std::ptrdiff_t column_stride) {
-  fill_streaming_body(points, point_stride, n, degree, table, column_stride);
+  fill_streaming_body<store_past_caches_512>(points, point_stride, n, degree, table, column_stride);
 }
 #endif
 
@@ -300,21 +345,29 @@ LEGENDRE_512_BIT_VECTORS void fill_rows_512(const double* points, std::ptrdiff_t
 using ColumnFill = void (*)(const double* points, std::ptrdiff_t point_stride, std::int32_t n,
                             double degree, double* table, std::ptrdiff_t column_stride);
 
-// A fill's 512-bit version where the processor has AVX-512F, else its clones' choice.
-void fill_widest(ColumnFill wide, [[maybe_unused]] ColumnFill wide_512, const double* points,
-                 std::ptrdiff_t point_stride, std::int32_t n, double degree, double* table,
-                 std::ptrdiff_t column_stride) {
+// A fill's 512-bit version where the processor has AVX-512F, its 256-bit one where it has AVX2,
+// else its portable one (for a fill of target clones, the clones' own choice).
+struct WidestFill {
+  ColumnFill portable, avx2, avx512;
+};
+
+void fill_widest(const WidestFill& versions, const double* points, std::ptrdiff_t point_stride,
+                 std::int32_t n, double degree, double* table, std::ptrdiff_t column_stride) {
 #if LEGENDRE_DISPATCH
   if (__builtin_cpu_supports("avx512f"))
-    return wide_512(points, point_stride, n, degree, table, column_stride);
+    return versions.avx512(points, point_stride, n, degree, table, column_stride);
+  if (__builtin_cpu_supports("avx2"))
+    return versions.avx2(points, point_stride, n, degree, table, column_stride);
 #endif
-  wide(points, point_stride, n, degree, table, column_stride);
+  versions.portable(points, point_stride, n, degree, table, column_stride);
 }
 
 #if LEGENDRE_DISPATCH
-constexpr ColumnFill in_place_512 = fill_in_place_512, streaming_512 = fill_streaming_512;
+constexpr WidestFill in_place_versions{fill_in_place, fill_in_place, fill_in_place_512};
+constexpr WidestFill streaming_versions{fill_streaming, fill_streaming_256, fill_streaming_512};
 #else
-constexpr ColumnFill in_place_512 = fill_in_place, streaming_512 = fill_streaming;
+constexpr WidestFill in_place_versions{fill_in_place, fill_in_place, fill_in_place};
+constexpr WidestFill streaming_versions{fill_streaming, fill_streaming, fill_streaming};
 #endif
 
 void fill_rows_chosen(LegendreFill fill, const double* points, std::ptrdiff_t point_stride,
@@ -337,10 +390,10 @@ void legendre_table_filled(LegendreFill fill, const double* points, std::ptrdiff
     case LegendreFill::in_place:
       return fill_in_place(points, point_stride, count, degree, table, column_stride);
     case LegendreFill::in_place_widest:
-      return fill_widest(fill_in_place, in_place_512, points, point_stride, count, degree, table,
+      return fill_widest(in_place_versions, points, point_stride, count, degree, table,
                          column_stride);
     case LegendreFill::streaming_widest:
-      return fill_widest(fill_streaming, streaming_512, points, point_stride, count, degree, table,
+      return fill_widest(streaming_versions, points, point_stride, count, degree, table,
                          column_stride);
   }
 }

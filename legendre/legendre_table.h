@@ -60,9 +60,9 @@ inline constexpr LegendreFill legendre_table_fill = LegendreFill::in_place_wides
 // The way to fill a table of `bytes` bytes that the call has just created for its result (the
 // Python package's): past the caches where it is larger than they are. There each column runs
 // through pages of its own, and in place the table's zeroed fresh pages leave the caches before
-// they are written (and are read back): streamed, about 1.15 times faster on 264 MB here
-// (AVX-512, huge pages). NumPy's own fresh arrays are written page by page once, and still take
-// less time: that is the layout's cost, one column a run of pages.
+// they are written (and are read back): streamed in whole cache lines, about 1.35 times faster
+// on 264 MB here (AVX-512, huge pages), and within 1.1 times of NumPy's own fresh arrays of the
+// shape, which are written page by page once while the kernel's zeroes are still in the caches.
 inline constexpr std::size_t legendre_streaming_bytes = std::size_t{16} << 20;
 inline LegendreFill legendre_fresh_table_fill(std::size_t bytes) {
   return bytes > legendre_streaming_bytes ? LegendreFill::streaming_widest : legendre_table_fill;
