@@ -208,25 +208,46 @@ LEGENDRE_512_BIT_VECTORS inline void store_past_caches_512(double* destination,
 }
 #endif
 
+// The doubles of a cache line.
+constexpr std::int32_t line_doubles = 64 / sizeof(double);
+
+// A streaming block's values of one column, computed from point `start` on, into the column: the
+// points from the first cache line that begins in the block (the column's first point, in the
+// first block) to the first line that begins after it. Each line of a column but its first and
+// its last is so stored whole by one block, in one non-temporal store where the vectors are a
+// line wide: a line whose ends two blocks store with ordinary stores is read into the caches
+// first (1.6 times the time of the whole-line fill on a fresh table of 264 MB here, at the
+// allocator's 16-byte offset). The block's values reach line_doubles - 1 points past it.
+template <PastCachesStore store_past_caches>
+LEGENDRE_ALWAYS_INLINE void store_block_of_column(double* column, const double* values,
+                                                  std::int32_t start, std::int32_t n) {
+  const auto to_line = static_cast<std::int32_t>(
+      (-reinterpret_cast<std::uintptr_t>(column + start) & (64 - 1)) / sizeof(double));
+  const std::int32_t from = start == 0 ? 0 : std::min(to_line, n - start);
+  const std::int32_t to = std::min(streaming_block_points + to_line, n - start);
+  store_past_caches(column + start + from, values + from, to - from);
+}
+
 // Block by block, two new columns a pass from the two before them, which alternate between two
-// pairs of buffers; every column stored past the caches as it is made.
+// pairs of buffers; every column stored past the caches as it is made. A block's values are
+// computed up to a line past it, for the lines that begin in it (the next block computes those
+// points again, to the same bits).
 template <PastCachesStore store_past_caches>
 LEGENDRE_ALWAYS_INLINE void fill_streaming_body(const double* points, std::ptrdiff_t point_stride,
                                                 std::int32_t n, double degree, double* table,
                                                 std::ptrdiff_t stride) {
   const std::int64_t columns = legendre_column_count(degree);
   if (columns < 1) return;
-  constexpr std::int32_t block = streaming_block_points;
-  alignas(64) double ones[block], t[block], live[4][block];
-  std::fill(ones, ones + block, 1.0);
+  constexpr std::int32_t block = streaming_block_points, computed = block + line_doubles;
+  alignas(64) double ones[computed], t[computed], live[4][computed];
+  std::fill(ones, ones + computed, 1.0);
   for (std::int32_t start = 0; start < n; start += block) {
-    const std::int32_t count = std::min(block, n - start);
-    double* row0 = table + start;
-    store_past_caches(row0, ones, count);
+    const std::int32_t count = std::min(computed, n - start);
+    store_block_of_column<store_past_caches>(table, ones, start, n);
     if (columns >= 2) {
       const double* x = points + start * point_stride;
       for (std::int32_t i = 0; i < count; ++i) t[i] = 2.0 * x[i * point_stride] - 1.0;
-      store_past_caches(row0 + stride, t, count);
+      store_block_of_column<store_past_caches>(table + stride, t, start, n);
     }
     const double *p_j_minus_1 = ones, *p_j = t;
     int pair = 0;
@@ -234,14 +255,14 @@ LEGENDRE_ALWAYS_INLINE void fill_streaming_body(const double* points, std::ptrdi
     for (; j + 2 < columns; j += 2, pair ^= 1) {
       double *p_j_plus_1 = live[2 * pair], *p_j_plus_2 = live[2 * pair + 1];
       next_two_columns(j, t, p_j_minus_1, p_j, p_j_plus_1, p_j_plus_2, count);
-      store_past_caches(row0 + (j + 1) * stride, p_j_plus_1, count);
-      store_past_caches(row0 + (j + 2) * stride, p_j_plus_2, count);
+      store_block_of_column<store_past_caches>(table + (j + 1) * stride, p_j_plus_1, start, n);
+      store_block_of_column<store_past_caches>(table + (j + 2) * stride, p_j_plus_2, start, n);
       p_j_minus_1 = p_j_plus_1;
       p_j = p_j_plus_2;
     }
     if (j + 1 < columns) {
       next_column(j, t, p_j, p_j_minus_1, live[2 * pair], count);
-      store_past_caches(row0 + (j + 1) * stride, live[2 * pair], count);
+      store_block_of_column<store_past_caches>(table + (j + 1) * stride, live[2 * pair], start, n);
     }
   }
 #if defined(__SSE2__)

@@ -82,9 +82,10 @@ TEST(LegendreTable, RowsAtSpecialPointsAreExactIncludingSignedZeros) {
 TEST(LegendreTable, BlockedFillIsBitwiseThePointwiseOrder) {
   std::mt19937_64 random(20261221);
   std::uniform_real_distribution<double> inside(-0.25, 1.25);
-  // Sizes about the blocks and the vector widths; column counts that end the in-place fill's
+  // Sizes about the blocks and the vector widths (a block of the streaming fill and a point more,
+  // and the most its reach past a block takes); column counts that end the in-place fill's
   // pairs of new columns on a pair and on a single one.
-  for (std::int32_t n : {0, 1, 7, 8, 9, 511, 512, 513, 1500, 2047, 2048, 2049, 4500}) {
+  for (std::int32_t n : {0, 1, 7, 8, 9, 257, 263, 511, 512, 513, 1500, 2047, 2048, 2049, 4500}) {
     for (double degree : {0.0, 1.0, 2.0, 3.5, 4.0, 40.0, -0.5}) {
       std::vector<double> points(n);
       for (double& x : points) x = inside(random);
