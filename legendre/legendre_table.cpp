@@ -367,28 +367,28 @@ using ColumnFill = void (*)(const double* points, std::ptrdiff_t point_stride, s
                             double degree, double* table, std::ptrdiff_t column_stride);
 
 // A fill's 512-bit version where the processor has AVX-512F, its 256-bit one where it has AVX2,
-// else its portable one (for a fill of target clones, the clones' own choice).
-struct WidestFill {
-  ColumnFill portable, avx2, avx512;
-};
-
-void fill_widest(const WidestFill& versions, const double* points, std::ptrdiff_t point_stride,
-                 std::int32_t n, double degree, double* table, std::ptrdiff_t column_stride) {
+// else its portable one (for a fill of target clones, the clones' own choice). The versions are
+// called, never held in the library's data: the address of a fill of target clones there would
+// be resolved while the library is being relocated, and its resolver may not run so early (it
+// crashed a sanitized build).
+template <ColumnFill portable, ColumnFill avx2, ColumnFill avx512>
+void fill_widest(const double* points, std::ptrdiff_t point_stride, std::int32_t n, double degree,
+                 double* table, std::ptrdiff_t column_stride) {
 #if LEGENDRE_DISPATCH
   if (__builtin_cpu_supports("avx512f"))
-    return versions.avx512(points, point_stride, n, degree, table, column_stride);
+    return avx512(points, point_stride, n, degree, table, column_stride);
   if (__builtin_cpu_supports("avx2"))
-    return versions.avx2(points, point_stride, n, degree, table, column_stride);
+    return avx2(points, point_stride, n, degree, table, column_stride);
 #endif
-  versions.portable(points, point_stride, n, degree, table, column_stride);
+  portable(points, point_stride, n, degree, table, column_stride);
 }
 
 #if LEGENDRE_DISPATCH
-constexpr WidestFill in_place_versions{fill_in_place, fill_in_place, fill_in_place_512};
-constexpr WidestFill streaming_versions{fill_streaming, fill_streaming_256, fill_streaming_512};
+constexpr ColumnFill in_place_512 = fill_in_place_512, streaming_256 = fill_streaming_256,
+                     streaming_512 = fill_streaming_512;
 #else
-constexpr WidestFill in_place_versions{fill_in_place, fill_in_place, fill_in_place};
-constexpr WidestFill streaming_versions{fill_streaming, fill_streaming, fill_streaming};
+constexpr ColumnFill in_place_512 = fill_in_place, streaming_256 = fill_streaming,
+                     streaming_512 = fill_streaming;
 #endif
 
 void fill_rows_chosen(LegendreFill fill, const double* points, std::ptrdiff_t point_stride,
@@ -411,11 +411,11 @@ void legendre_table_filled(LegendreFill fill, const double* points, std::ptrdiff
     case LegendreFill::in_place:
       return fill_in_place(points, point_stride, count, degree, table, column_stride);
     case LegendreFill::in_place_widest:
-      return fill_widest(in_place_versions, points, point_stride, count, degree, table,
-                         column_stride);
+      return fill_widest<fill_in_place, fill_in_place, in_place_512>(points, point_stride, count,
+                                                                     degree, table, column_stride);
     case LegendreFill::streaming_widest:
-      return fill_widest(streaming_versions, points, point_stride, count, degree, table,
-                         column_stride);
+      return fill_widest<fill_streaming, streaming_256, streaming_512>(
+          points, point_stride, count, degree, table, column_stride);
   }
 }
 
