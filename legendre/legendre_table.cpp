@@ -216,7 +216,7 @@ constexpr std::int32_t line_doubles = 64 / sizeof(double);
 // first block) to the first line that begins after it. Each line of a column but its first and
 // its last is so stored whole by one block, in one non-temporal store where the vectors are a
 // line wide: a line whose ends two blocks store with ordinary stores is read into the caches
-// first (1.6 times the time of the whole-line fill on a fresh table of 264 MB here, at the
+// first (about 1.5 times the time of the whole-line fill on a fresh table of 264 MB here, at the
 // allocator's 16-byte offset). The block's values reach line_doubles - 1 points past it.
 template <PastCachesStore store_past_caches>
 LEGENDRE_ALWAYS_INLINE void store_block_of_column(double* column, const double* values,
