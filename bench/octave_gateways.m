@@ -1,7 +1,8 @@
 ## Side by side in one Octave session: the native gateways against the MEX ones, native legendre
 ## against Octave's own zeros of the same size, MEX legendre against a MEX function that only
-## returns a table of that shape with every entry written once, and endseries against one that
-## only returns four 1-by-8 rows (each the host's own cost of such a call). Each round times
+## returns a table of that shape with every entry written once, and endseries and endresid
+## against MEX functions that only return their outputs (endseries_outputs, endresid_outputs: each
+## the host's own cost of such a call). Each round times
 ## every function once, the order rotating from round to round; the report gives each time and
 ## ratio as the median [lowest, highest] over the rounds. The tables are timed three ways: as the
 ## first calls after the other functions ran, as repeated calls (after two untimed ones), whose
@@ -72,9 +73,15 @@ function endseries_calls (p, calls)
   endfor
 endfunction
 
-function four_rows_calls (p, calls)
+function endseries_outputs_calls (p, calls)
   for i = 1:calls
-    [A, B, C, D] = four_rows (0, p);
+    [A, B, C, D] = endseries_outputs (0, p);
+  endfor
+endfunction
+
+function endresid_outputs_calls (q, calls)
+  for i = 1:calls
+    [E, k] = endresid_outputs (0, q);
   endfor
 endfunction
 
@@ -115,15 +122,20 @@ endfor
 p = rand (1, 14);  q = rand (1, 16);
 calls = 1e4;
 loads = {@() endseries_calls(p, 1), @() endseries_calls(p, 1), @() endresid_calls(q, 1), ...
-         @() endresid_calls(q, 1), @() four_rows_calls(p, 1)};
-t = rounds_of ({mex_dir, native_dir, mex_dir, native_dir, bench_dir}, loads,
+         @() endresid_calls(q, 1), @() endseries_outputs_calls(p, 1), ...
+         @() endresid_outputs_calls(q, 1)};
+t = rounds_of ({mex_dir, native_dir, mex_dir, native_dir, bench_dir, bench_dir}, loads,
                {@() endseries_calls(p, calls), @() endseries_calls(p, calls), ...
                 @() endresid_calls(q, calls), @() endresid_calls(q, calls), ...
-                @() four_rows_calls(p, calls)}, 1, rounds, 0) / calls;
+                @() endseries_outputs_calls(p, calls), @() endresid_outputs_calls(q, calls)}, ...
+               1, rounds, 0) / calls;
 printf ("endseries: native %s us, MEX %s us a call, native / MEX = %s\n", spread (t(:, 2), 1e6, "%.2f"),
         spread (t(:, 1), 1e6, "%.2f"), spread (t(:, 2) ./ t(:, 1), 1, "%.2f"));
 printf ("endresid: native %s us, MEX %s us a call, native / MEX = %s\n", spread (t(:, 4), 1e6, "%.2f"),
         spread (t(:, 3), 1e6, "%.2f"), spread (t(:, 4) ./ t(:, 3), 1, "%.2f"));
-printf ("four 1-by-8 rows from a trivial MEX: %s us a call; endseries MEX / trivial = %s, native / trivial = %s\n",
+printf ("endseries_outputs MEX: %s us a call; endseries MEX / it = %s, native / it = %s\n",
         spread (t(:, 5), 1e6, "%.2f"), spread (t(:, 1) ./ t(:, 5), 1, "%.2f"),
         spread (t(:, 2) ./ t(:, 5), 1, "%.2f"));
+printf ("endresid_outputs MEX: %s us a call; endresid MEX / it = %s, native / it = %s\n",
+        spread (t(:, 6), 1e6, "%.2f"), spread (t(:, 3) ./ t(:, 6), 1, "%.2f"),
+        spread (t(:, 4) ./ t(:, 6), 1, "%.2f"));

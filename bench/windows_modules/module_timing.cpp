@@ -2,8 +2,9 @@
 // beside our stand-in libmx.dll and libmex.dll, each call's outputs created fresh by
 // mxCreateDoubleMatrix and freed after it, side by side with a trivial module of the same shape
 // built with the same toolchain, flags and link options; and each batched function against the
-// loop of one-vector calls a host script writes without it. Rounds alternate which of the two
-// goes first and each gives one ratio; the report is the median and range of each over the rounds.
+// loop of one-vector calls a host script writes without it (the modules of the mode-vector form
+// from the module list). Rounds alternate which of the two goes first and each gives one ratio;
+// the report is the median and range of each over the rounds.
 // Usage, from the modules folder: wine module_timing.exe [rounds]
 #include <windows.h>
 
@@ -233,6 +234,24 @@ substitute_host::Array standard_normal_matrix(std::size_t rows, std::size_t cols
   return substitute_host::real_matrix(rows, cols, values);
 }
 
+// The one-vector call of a module of the mode-vector form, [outputs] = module(0, p) on a random
+// p, against the trivial module of its signature's outputs (<module>_outputs).
+template <class Signature>
+Case mode_vector_case_of(std::mt19937& random) {
+  std::string outputs;
+  for (const char* name : Signature::output_names)
+    outputs += (outputs.empty() ? "" : ", ") + std::string(name);
+  Case c{"[" + outputs + "] = " + Signature::name + "(0, " + Signature::input + ")",
+         Signature::name,
+         std::string(Signature::name) + "_outputs",
+         Signature::output_count,
+         {},
+         20000};
+  c.inputs.push_back(substitute_host::real_scalar(0));
+  c.inputs.push_back(random_row(Signature::modes, 1.0, random));
+  return c;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -260,12 +279,9 @@ int main(int argc, char** argv) {
     c.inputs.push_back(substitute_host::real_scalar(size.degree));
     cases.push_back(std::move(c));
   }
-  {
-    Case c{"[A, B, C, D] = endseries(0, p)", "endseries", "four_rows", 4, {}, 20000};
-    c.inputs.push_back(substitute_host::real_scalar(0));
-    c.inputs.push_back(random_row(14, 1.0, random));
-    cases.push_back(std::move(c));
-  }
+#define MODE_VECTOR_CASE(module) cases.push_back(mode_vector_case_of<module::signature>(random));
+  FOR_EACH_BATCHED_MODULE(MODE_VECTOR_CASE)
+#undef MODE_VECTOR_CASE
   std::printf("%d rounds; median [lowest, highest] over them\n", rounds);
   for (const Case& c : cases) {
     const Gateway module = load(c.module), trivial = load(c.trivial);
